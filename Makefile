@@ -1,0 +1,52 @@
+# Front end for the CMake presets. Every target first makes sure the Debian packages are there.
+.PHONY: deps play test test-dev test-asan bench build release format clean check-assets
+
+PACKAGES := g++ cmake ninja-build pkg-config \
+	libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev \
+	libsqlite3-dev libstb-dev librecast-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
+	libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 xauth
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		if [ "$$(id -u)" = 0 ]; then \
+			echo "Installing: $$missing"; \
+			apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
+		else \
+			echo "Missing packages. Run:"; echo "  sudo apt-get install $$missing"; exit 1; \
+		fi; \
+	fi
+
+build: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/dev/catchback $(ARGS)
+
+test-dev: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+
+test-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+test: test-dev test-asan
+
+bench: release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+format:
+	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
