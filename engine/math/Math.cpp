@@ -54,10 +54,16 @@ Vec3 Vec3::Project(const Vec3& v, const Vec3& onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vec3 Vec3::ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) { return v - Project(v, planeNormal); }
+Vec3 Vec3::ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
-Vec3 Vec3::Min(const Vec3& a, const Vec3& b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-Vec3 Vec3::Max(const Vec3& a, const Vec3& b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+Vec3 Vec3::Min(const Vec3& a, const Vec3& b) {
+    return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+}
+Vec3 Vec3::Max(const Vec3& a, const Vec3& b) {
+    return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+}
 
 bool Rgba::FromHex(const char* text, Rgba& out) {
     if (!text || text[0] != '#') return false;
@@ -68,7 +74,10 @@ bool Rgba::FromHex(const char* text, Rgba& out) {
         unsigned byte = 0;
         for (int k = 0; k < 2; ++k) {
             char c = text[1 + i * 2 + k];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return false;
             byte = byte * 16 + unsigned(d);
         }
@@ -100,7 +109,13 @@ Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Quat::Euler(float ex, float ey, float ez) {
-    return AngleAxis(ey, Vec3::Up()) * AngleAxis(ex, Vec3::Right()) * AngleAxis(ez, Vec3::Forward());
+    // AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), multiplied out.
+    float k = Mathf::Deg2Rad * 0.5f;
+    float sx = std::sin(ex * k), cx = std::cos(ex * k);
+    float sy = std::sin(ey * k), cy = std::cos(ey * k);
+    float sz = std::sin(ez * k), cz = std::cos(ez * k);
+    float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;
+    return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
 }
 
 static float Wrap360(float deg) {
@@ -210,10 +225,13 @@ Quat Quat::SlerpUnclamped(const Quat& a, const Quat& bIn, float t) {
         s0 = 1.0f - t;
         s1 = t;
     }
-    return Quat{a.x * s0 + b.x * s1, a.y * s0 + b.y * s1, a.z * s0 + b.z * s1, a.w * s0 + b.w * s1}.Normalized();
+    return Quat{a.x * s0 + b.x * s1, a.y * s0 + b.y * s1, a.z * s0 + b.z * s1, a.w * s0 + b.w * s1}
+        .Normalized();
 }
 
-Quat Quat::Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quat Quat::Lerp(const Quat& a, const Quat& bIn, float t) {
     t = Mathf::Clamp01(t);
@@ -228,7 +246,9 @@ Quat Quat::RotateTowards(const Quat& from, const Quat& to, float maxDegreesDelta
     return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegreesDelta / angle));
 }
 
-static glm::mat4 ToGlm(const Mat4& a) { return glm::make_mat4(a.Data()); }
+static glm::mat4 ToGlm(const Mat4& a) {
+    return glm::make_mat4(a.Data());
+}
 static Mat4 FromGlm(const glm::mat4& g) {
     Mat4 r;
     std::memcpy(r.m, glm::value_ptr(g), sizeof r.m);
@@ -238,10 +258,22 @@ static Mat4 FromGlm(const glm::mat4& g) {
 Mat4 Mat4::TRS(const Vec3& t, const Quat& q, const Vec3& s) {
     Vec3 rx = q * Vec3::Right() * s.x, ry = q * Vec3::Up() * s.y, rz = q * Vec3::Forward() * s.z;
     Mat4 r;
-    r.m[0][0] = rx.x; r.m[0][1] = rx.y; r.m[0][2] = rx.z; r.m[0][3] = 0;
-    r.m[1][0] = ry.x; r.m[1][1] = ry.y; r.m[1][2] = ry.z; r.m[1][3] = 0;
-    r.m[2][0] = rz.x; r.m[2][1] = rz.y; r.m[2][2] = rz.z; r.m[2][3] = 0;
-    r.m[3][0] = t.x;  r.m[3][1] = t.y;  r.m[3][2] = t.z;  r.m[3][3] = 1;
+    r.m[0][0] = rx.x;
+    r.m[0][1] = rx.y;
+    r.m[0][2] = rx.z;
+    r.m[0][3] = 0;
+    r.m[1][0] = ry.x;
+    r.m[1][1] = ry.y;
+    r.m[1][2] = ry.z;
+    r.m[1][3] = 0;
+    r.m[2][0] = rz.x;
+    r.m[2][1] = rz.y;
+    r.m[2][2] = rz.z;
+    r.m[2][3] = 0;
+    r.m[3][0] = t.x;
+    r.m[3][1] = t.y;
+    r.m[3][2] = t.z;
+    r.m[3][3] = 1;
     return r;
 }
 
@@ -258,7 +290,9 @@ Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float n, float f) {
     return r;
 }
 
-Mat4 Mat4::operator*(const Mat4& o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
+Mat4 Mat4::operator*(const Mat4& o) const {
+    return FromGlm(ToGlm(*this) * ToGlm(o));
+}
 
 Vec3 Mat4::MultiplyPoint(const Vec3& p) const {
     return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],

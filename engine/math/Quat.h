@@ -45,7 +45,9 @@ struct Quat {
     static Quat FromToRotation(const Vec3& from, const Vec3& to);
     /// Angle between two rotations in degrees.
     static float Angle(const Quat& a, const Quat& b);
-    static constexpr float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(const Quat& a, const Quat& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     /// Spherical interpolation along the shortest way, t clamped to [0, 1].
     static Quat Slerp(const Quat& a, const Quat& b, float t);
     static Quat SlerpUnclamped(const Quat& a, const Quat& b, float t);

@@ -6,7 +6,7 @@ namespace engine {
 
 /// Process-wide facts and settings: the build kind, frame pacing, the data folder, quitting.
 class Application {
-public:
+  public:
     /// True in development builds (logging on).
     static constexpr bool IsDevelopmentBuild() { return CATCHBACK_DEVELOPMENT_BUILD != 0; }
     /// Frames per second the window loop paces to; -1 means as fast as possible.

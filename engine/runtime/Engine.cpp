@@ -21,8 +21,10 @@ bool HookBefore(const Component* a, const Component* b);
 }  // namespace
 
 namespace detail {
-void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> predicate) {
-    if (!g_current || !g_current->RunningTask()) throw std::logic_error("a wait was awaited outside a running routine");
+void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
+                    std::function<bool()> predicate) {
+    if (!g_current || !g_current->RunningTask())
+        throw std::logic_error("a wait was awaited outside a running routine");
     Engine& e = *g_current;
     RoutineTask& t = *e.RunningTask();
     t.current = h;
@@ -52,7 +54,8 @@ Engine::~Engine() {
     // Objects first (their OnDestroy may still talk to systems), then routines, then systems.
     for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
         auto roots = (*it)->_roots;
-        for (SceneObject* r : roots) DestroyImmediate(*r);
+        for (SceneObject* r : roots)
+            DestroyImmediate(*r);
     }
     for (auto& t : _tasks)
         if (!t->done && t->root) {
@@ -68,7 +71,8 @@ Engine::~Engine() {
     _deadComponents.clear();
     _deadObjects.clear();
     _objects.clear();
-    for (auto it = _systems.rbegin(); it != _systems.rend(); ++it) it->reset();
+    for (auto it = _systems.rbegin(); it != _systems.rend(); ++it)
+        it->reset();
     _systems.clear();
     g_current = _previous;
 }
@@ -78,7 +82,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 std::size_t Engine::NextSystemId() {
     static std::atomic<std::size_t> next{0};
@@ -87,7 +93,8 @@ std::size_t Engine::NextSystemId() {
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> sys) {
     _systems.push_back(std::move(sys));
-    std::stable_sort(_systems.begin(), _systems.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
+    std::stable_sort(_systems.begin(), _systems.end(),
+                     [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
 // ---------------------------------------------------------------- failure boundary
@@ -124,9 +131,9 @@ void Engine::ReportException(const Component* where, const char* hook, std::exce
 
 static void CollectTree(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
-    for (Transform* c : o.GetTransform().Children()) CollectTree(c->GetSceneObject(), out);
+    for (Transform* c : o.GetTransform().Children())
+        CollectTree(c->GetSceneObject(), out);
 }
-
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {
     auto s = std::make_unique<Scene>();
@@ -163,12 +170,14 @@ void Engine::MoveObjectToScene(SceneObject& object, Scene& scene) {
     scene._roots.push_back(&object);
     std::vector<SceneObject*> tree;
     CollectTree(object, tree);
-    for (SceneObject* o : tree) o->_scene = &scene;
+    for (SceneObject* o : tree)
+        o->_scene = &scene;
 }
 
 void Engine::CloseScene(Scene& scene) {
     auto roots = scene._roots;
-    for (SceneObject* r : roots) DestroyImmediate(*r);
+    for (SceneObject* r : roots)
+        DestroyImmediate(*r);
     scene._isLoaded = false;
     if (&scene == _dontDestroyScene) return;
     bool wasActive = _activeScene == &scene;
@@ -246,13 +255,18 @@ void Engine::RefreshHierarchy(SceneObject& o) {
     if (now == o._activeInHierarchy) return;
     o._activeInHierarchy = now;
     if (!now)
-        for (std::size_t i = 0; i < o._components.size(); ++i) StopAllRoutines(*o._components[i]);
-    for (std::size_t i = 0; i < o._components.size(); ++i) RefreshLive(*o._components[i]);
+        for (std::size_t i = 0; i < o._components.size(); ++i)
+            StopAllRoutines(*o._components[i]);
+    for (std::size_t i = 0; i < o._components.size(); ++i)
+        RefreshLive(*o._components[i]);
     auto& children = o._transform->_children;
-    for (std::size_t i = 0; i < children.size(); ++i) RefreshHierarchy(children[i]->GetSceneObject());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        RefreshHierarchy(children[i]->GetSceneObject());
 }
 
-void Engine::BeginBatch() { ++_batchDepth; }
+void Engine::BeginBatch() {
+    ++_batchDepth;
+}
 
 void Engine::EndBatch() {
     if (_batchDepth == 0 || --_batchDepth > 0) return;
@@ -262,7 +276,8 @@ void Engine::EndBatch() {
     for (auto& r : refs) {
         SceneObject* o = r.Get();
         if (!o || o->_destroyed) continue;
-        for (std::size_t i = 0; i < o->_components.size(); ++i) RefreshLive(*o->_components[i]);
+        for (std::size_t i = 0; i < o->_components.size(); ++i)
+            RefreshLive(*o->_components[i]);
     }
 }
 
@@ -291,12 +306,12 @@ void Engine::Destroy(Component& component) {
     _destroyQueueLife.push_back(component.Life());
 }
 
-
 void Engine::DestroyImmediate(SceneObject& root) {
     if (root._destroyed) return;
     std::vector<SceneObject*> tree;
     CollectTree(root, tree);
-    for (SceneObject* o : tree) o->_destroyed = true;
+    for (SceneObject* o : tree)
+        o->_destroyed = true;
     // OnDisable for everything still live, then OnDestroy for everything that woke, parents first.
     for (SceneObject* o : tree)
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
@@ -389,7 +404,8 @@ void Engine::MergePendingHooks() {
     std::size_t mid = _hookList.size();
     _hookList.insert(_hookList.end(), _pendingHooks.begin(), _pendingHooks.end());
     _pendingHooks.clear();
-    std::inplace_merge(_hookList.begin(), _hookList.begin() + static_cast<std::ptrdiff_t>(mid), _hookList.end(), HookBefore);
+    std::inplace_merge(_hookList.begin(), _hookList.begin() + static_cast<std::ptrdiff_t>(mid),
+                       _hookList.end(), HookBefore);
 }
 
 void Engine::RunStarts() {
@@ -482,7 +498,8 @@ void Engine::Step(float unscaledDelta) {
 }
 
 void Engine::RunFrames(int n, float dt) {
-    for (int i = 0; i < n && !_quit; ++i) Step(dt);
+    for (int i = 0; i < n && !_quit; ++i)
+        Step(dt);
 }
 
 void Engine::EndOfFrame() {
@@ -528,8 +545,10 @@ void Engine::EndOfFrame() {
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
-    if (owner._destroyed || !owner._object || owner._object->_destroyed || !owner._object->_activeInHierarchy) {
-        Log::Error("a routine cannot start on '" + (owner._object ? owner._object->Name() : std::string("?")) +
+    if (owner._destroyed || !owner._object || owner._object->_destroyed ||
+        !owner._object->_activeInHierarchy) {
+        Log::Error("a routine cannot start on '" +
+                   (owner._object ? owner._object->Name() : std::string("?")) +
                    "': the object is inactive or destroyed");
         return {};
     }
@@ -619,9 +638,15 @@ void Engine::RunRoutines(bool fixedPass) {
         if (t->done || t->running || t->cancelled) continue;
         bool ready = false;
         switch (t->wait) {
-            case WaitKind::FixedUpdate: ready = fixedPass && _fixedStepCount > t->waitFixedStep; break;
-            case WaitKind::NextFrame: ready = !fixedPass && _frameCount > t->waitFrame; break;
-            case WaitKind::GameSeconds: ready = !fixedPass && _frameCount > t->waitFrame && _time + kEps >= t->until; break;
+            case WaitKind::FixedUpdate:
+                ready = fixedPass && _fixedStepCount > t->waitFixedStep;
+                break;
+            case WaitKind::NextFrame:
+                ready = !fixedPass && _frameCount > t->waitFrame;
+                break;
+            case WaitKind::GameSeconds:
+                ready = !fixedPass && _frameCount > t->waitFrame && _time + kEps >= t->until;
+                break;
             case WaitKind::RealSeconds:
                 ready = !fixedPass && _frameCount > t->waitFrame && _unscaledTime + kEps >= t->until;
                 break;
@@ -636,7 +661,8 @@ void Engine::RunRoutines(bool fixedPass) {
                     }
                 }
                 break;
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (ready) ResumeTask(*t);
     }
@@ -648,7 +674,8 @@ void Engine::RunRoutines(bool fixedPass) {
 
 void Engine::Invoke(Component& owner, std::string name, float delay, std::function<void()> action) {
     if (owner._destroyed) return;
-    InvokeEntry e{&owner, owner.Life(), std::move(name), _time + delay, _frameCount, std::move(action), false};
+    InvokeEntry e{&owner, owner.Life(), std::move(name), _time + delay, _frameCount, std::move(action),
+                  false};
     (_runningInvokes ? _invokesAdded : _invokes).push_back(std::move(e));
 }
 
@@ -693,7 +720,8 @@ void Engine::RunInvokes() {
     }
     _runningInvokes = false;
     if (any) std::erase_if(_invokes, [](auto& e) { return e.cancelled; });
-    for (auto& e : _invokesAdded) _invokes.push_back(std::move(e));
+    for (auto& e : _invokesAdded)
+        _invokes.push_back(std::move(e));
     _invokesAdded.clear();
 }
 

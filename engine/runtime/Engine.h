@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/runtime/Random.h"
-#include "engine/scene/Component.h"
 #include "engine/runtime/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ class Engine;
 /// A subsystem the frame loop drives (physics, tweens, animation, rendering, input).
 /// Override the steps it takes part in; the engine calls them inside the failure boundary.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// Step 1: sample input.
     virtual void OnInput() {}
@@ -43,7 +43,7 @@ public:
 /// One engine context: objects, scenes, time, routines, named calls, random numbers and the
 /// systems. Tests make a fresh one each; the newest alive is Engine::Current().
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -170,7 +170,7 @@ public:
     std::uint64_t NextSeq() { return ++_seq; }
     void TrackObject(SceneObject& o, std::unique_ptr<SceneObject> owned);
 
-private:
+  private:
     template <class T>
     static std::size_t SystemId() {
         static const std::size_t id = NextSystemId();

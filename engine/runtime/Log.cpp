@@ -21,11 +21,16 @@ Hub& TheHub() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Information: return "Info";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
-        case LogLevel::Assertion: return "Assertion";
-        case LogLevel::Exception: return "Exception";
+        case LogLevel::Information:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Assertion:
+            return "Assertion";
+        case LogLevel::Exception:
+            return "Exception";
     }
     return "?";
 }
@@ -40,14 +45,25 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view stack) {
     if (hub.listeners.empty()) return;
     // A listener may add or remove listeners (or log); walk a snapshot.
     auto snapshot = hub.listeners;
-    for (auto& [token, listener] : snapshot) listener(t, s, level);
+    for (auto& [token, listener] : snapshot)
+        listener(t, s, level);
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Information, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Assertion(std::string_view text) { Write(LogLevel::Assertion, text); }
-void Log::Exception(std::string_view text, std::string_view stack) { Write(LogLevel::Exception, text, stack); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Information, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Assertion(std::string_view text) {
+    Write(LogLevel::Assertion, text);
+}
+void Log::Exception(std::string_view text, std::string_view stack) {
+    Write(LogLevel::Exception, text, stack);
+}
 
 int Log::AddListener(Listener listener) {
     Hub& hub = TheHub();
@@ -61,7 +77,11 @@ void Log::RemoveListener(int token) {
     std::erase_if(l, [token](auto& p) { return p.first == token; });
 }
 
-void Log::SetEchoToStderr(bool echo) { TheHub().echo = echo; }
-bool Log::EchoToStderr() { return TheHub().echo; }
+void Log::SetEchoToStderr(bool echo) {
+    TheHub().echo = echo;
+}
+bool Log::EchoToStderr() {
+    return TheHub().echo;
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ enum class LogLevel { Information, Warning, Error, Assertion, Exception };
 /// The log hub: every line goes to the listeners (text, stack text, level); development builds
 /// also write it to stderr.
 class Log {
-public:
+  public:
     using Listener = std::function<void(const std::string& text, const std::string& stack, LogLevel level)>;
 
     static void Info(std::string_view text);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-static std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 void RandomGenerator::Seed(std::uint64_t seed) {
     // splitmix64 spreads the seed over the state; never all zero.
@@ -55,10 +57,18 @@ int RandomGenerator::Range(int min, int max) {
     return min + static_cast<int>(m >> 32);
 }
 
-void Random::InitState(std::uint64_t seed) { Engine::Current().Rng().Seed(seed); }
-float Random::Range(float min, float max) { return Engine::Current().Rng().Range(min, max); }
-int Random::Range(int min, int max) { return Engine::Current().Rng().Range(min, max); }
-float Random::Value() { return Engine::Current().Rng().Value(); }
+void Random::InitState(std::uint64_t seed) {
+    Engine::Current().Rng().Seed(seed);
+}
+float Random::Range(float min, float max) {
+    return Engine::Current().Rng().Range(min, max);
+}
+int Random::Range(int min, int max) {
+    return Engine::Current().Rng().Range(min, max);
+}
+float Random::Value() {
+    return Engine::Current().Rng().Value();
+}
 
 Vec3 Random::InsideUnitSphere() {
     auto& g = Engine::Current().Rng();

@@ -10,7 +10,7 @@ namespace engine {
 /// Seedable random numbers of the current engine. The generator is our own, so a seed gives
 /// the same sequence on every platform.
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     /// A float in [min, max], both ends included.
     static float Range(float min, float max);
@@ -28,7 +28,7 @@ public:
 
 /// The generator behind Random (xoshiro128**), usable on its own.
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(std::uint64_t seed = 0x9E3779B97F4A7C15ull) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint32_t Next();
@@ -36,7 +36,7 @@ public:
     float Range(float min, float max) { return min + (max - min) * Value(); }
     int Range(int min, int max);
 
-private:
+  private:
     std::uint32_t _s[4];
 };
 

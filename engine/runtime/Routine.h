@@ -32,12 +32,14 @@ struct RoutineTask {
 /// A C++20 coroutine run by the engine. It does nothing until a component starts it with
 /// StartRoutine; awaiting another Routine runs it as a child that ends with its parent.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -83,13 +85,14 @@ public:
         if (_handle && _handle.promise().exception) std::rethrow_exception(_handle.promise().exception);
     }
 
-private:
+  private:
     Handle _handle;
 };
 
 namespace detail {
 /// Records the running routine's wait; throws when awaited outside a routine.
-void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> predicate);
+void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
+                    std::function<bool()> predicate);
 }  // namespace detail
 
 /// Base of the simple awaitables: suspends the routine until the scheduler's condition holds.
@@ -98,19 +101,31 @@ struct WaitAwaiter {
     double seconds = 0.0;
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, kind, seconds, std::move(predicate)); }
+    void await_suspend(std::coroutine_handle<> h) {
+        detail::SuspendCurrent(h, kind, seconds, std::move(predicate));
+    }
     void await_resume() const noexcept {}
 };
 
 /// Waits `seconds` of game time (stops while the time scale is 0); resumes on a later frame.
-inline WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
+inline WaitAwaiter WaitForSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
 /// Waits `seconds` of unscaled time.
-inline WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter WaitForSecondsRealtime(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 /// Resumes in the next frame's routine step.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
 /// Resumes in the first later frame in which `predicate` is true.
-inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0.0, std::move(predicate)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+    return {WaitKind::Until, 0.0, std::move(predicate)};
+}
 /// Resumes after the next fixed step (none while the time scale is 0).
-inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0.0, {}}; }
+inline WaitAwaiter WaitForFixedUpdate() {
+    return {WaitKind::FixedUpdate, 0.0, {}};
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 /// Game and unscaled time of the current engine. Game time stops while the time scale is 0.
 /// Inside FixedUpdate, GameTime and DeltaTime are the fixed step's.
 class Time {
-public:
+  public:
     /// Game time in seconds since start.
     static double GameTime();
     /// Scaled duration of this frame (capped by MaximumDeltaTime before scaling).

@@ -6,18 +6,42 @@
 
 namespace engine {
 
-double Time::GameTime() { return Engine::Current().GameTime(); }
-float Time::DeltaTime() { return Engine::Current().DeltaTime(); }
-double Time::UnscaledTime() { return Engine::Current().UnscaledTime(); }
-float Time::UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
-float Time::TimeScale() { return Engine::Current().TimeScale(); }
-void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
-float Time::FixedDeltaTime() { return Engine::Current().FixedDeltaTime(); }
-void Time::SetFixedDeltaTime(float seconds) { Engine::Current().SetFixedDeltaTime(seconds); }
-double Time::FixedTime() { return Engine::Current().FixedTime(); }
-float Time::MaximumDeltaTime() { return Engine::Current().MaximumDeltaTime(); }
-std::uint64_t Time::FrameCount() { return Engine::Current().FrameCount(); }
-bool Time::InFixedStep() { return Engine::Current().InFixedStep(); }
+double Time::GameTime() {
+    return Engine::Current().GameTime();
+}
+float Time::DeltaTime() {
+    return Engine::Current().DeltaTime();
+}
+double Time::UnscaledTime() {
+    return Engine::Current().UnscaledTime();
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().UnscaledDeltaTime();
+}
+float Time::TimeScale() {
+    return Engine::Current().TimeScale();
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().SetTimeScale(scale);
+}
+float Time::FixedDeltaTime() {
+    return Engine::Current().FixedDeltaTime();
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    Engine::Current().SetFixedDeltaTime(seconds);
+}
+double Time::FixedTime() {
+    return Engine::Current().FixedTime();
+}
+float Time::MaximumDeltaTime() {
+    return Engine::Current().MaximumDeltaTime();
+}
+std::uint64_t Time::FrameCount() {
+    return Engine::Current().FrameCount();
+}
+bool Time::InFixedStep() {
+    return Engine::Current().InFixedStep();
+}
 
 namespace {
 struct AppState {
@@ -30,22 +54,33 @@ AppState& State() {
 }
 std::string DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/catchback";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/catchback";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/catchback";
     return "./catchback-data";
 }
 }  // namespace
 
-int Application::TargetFrameRate() { return Engine::Current().TargetFrameRate(); }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
-int Application::VSyncCount() { return Engine::Current().VSyncCount(); }
-void Application::SetVSyncCount(int count) { Engine::Current().SetVSyncCount(count); }
+int Application::TargetFrameRate() {
+    return Engine::Current().TargetFrameRate();
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().SetTargetFrameRate(fps);
+}
+int Application::VSyncCount() {
+    return Engine::Current().VSyncCount();
+}
+void Application::SetVSyncCount(int count) {
+    Engine::Current().SetVSyncCount(count);
+}
 
 const std::string& Application::PersistentDataPath() {
     auto& s = State();
     if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
     return s.dataPath;
 }
-void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
 
 void Application::Quit() {
     if (Engine::HasCurrent()) Engine::Current().RequestQuit();
@@ -54,7 +89,11 @@ bool Application::IsQuitRequested() {
     return Engine::HasCurrent() && Engine::Current().QuitRequested();
 }
 
-const std::string& Application::ContentRoot() { return State().contentRoot; }
-void Application::SetContentRoot(std::string path) { State().contentRoot = std::move(path); }
+const std::string& Application::ContentRoot() {
+    return State().contentRoot;
+}
+void Application::SetContentRoot(std::string path) {
+    State().contentRoot = std::move(path);
+}
 
 }  // namespace engine

@@ -16,9 +16,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-const std::string& Component::Name() const { return _object->Name(); }
-bool Component::CompareTag(std::string_view tag) const { return _object->CompareTag(tag); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
+const std::string& Component::Name() const {
+    return _object->Name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return _object->CompareTag(tag);
+}
 
 std::string_view Component::TypeName() const {
     static std::map<std::type_index, std::string> names;
@@ -39,7 +45,9 @@ void Component::RefreshLiveState() {
     if (_engine) _engine->RefreshLive(*this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return _engine->StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return _engine->StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle& handle) {
     if (!handle) return;
@@ -51,7 +59,9 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { _engine->StopAllRoutines(*this); }
+void Component::StopAllRoutines() {
+    _engine->StopAllRoutines(*this);
+}
 
 static Routine DelayedCall(double delay, std::function<void()> action) {
     co_await WaitForSeconds(delay);
@@ -65,11 +75,19 @@ RoutineHandle Component::ExecWithDelay(float delay, std::function<void()> action
 void Component::Invoke(std::string name, float delay, std::function<void()> action) {
     _engine->Invoke(*this, std::move(name), delay, std::move(action));
 }
-void Component::CancelInvoke(std::string_view name) { _engine->CancelInvoke(*this, name, false); }
-void Component::CancelInvoke() { _engine->CancelInvoke(*this, {}, true); }
-bool Component::IsInvoking(std::string_view name) const { return _engine->IsInvoking(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    _engine->CancelInvoke(*this, name, false);
+}
+void Component::CancelInvoke() {
+    _engine->CancelInvoke(*this, {}, true);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return _engine->IsInvoking(*this, name);
+}
 
-bool RoutineHandle::IsRunning() const { return id != 0 && Engine::HasCurrent() && Engine::Current().IsRoutineRunning(id); }
+bool RoutineHandle::IsRunning() const {
+    return id != 0 && Engine::HasCurrent() && Engine::Current().IsRoutineRunning(id);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

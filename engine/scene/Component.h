@@ -29,7 +29,7 @@ struct RoutineHandle {
 /// Base of everything attached to a scene object. Override only the hooks you need; the engine
 /// calls each inside its failure boundary.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     /// The scene object this component is attached to.
@@ -88,14 +88,14 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
 
-protected:
+  protected:
     Component() = default;
     /// Whether the enabled flag (behaviours) allows hooks; plain components are always on.
     virtual bool EnabledFlag() const { return true; }
     /// Re-evaluates the live state after the enabled flag changed.
     void RefreshLiveState();
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class Transform;
@@ -117,14 +117,14 @@ private:
 /// A component with an enabled flag; disabling it calls OnDisable and stops its per-frame hooks
 /// (its routines keep running).
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
 
-protected:
+  protected:
     bool EnabledFlag() const override { return _enabled; }
 
-private:
+  private:
     bool _enabled = true;
 };
 

@@ -14,7 +14,7 @@ struct LifeBlock {
 
 /// Base of scene objects and components: identity and the life block that weak references watch.
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -26,12 +26,12 @@ public:
     /// A number unique to this object within the process.
     std::uint64_t InstanceId() const { return _instanceId; }
 
-protected:
+  protected:
     Object();
     /// Marks the object destroyed; its memory is freed later by the engine.
     void MarkDead() { _life->object = nullptr; }
 
-private:
+  private:
     std::shared_ptr<LifeBlock> _life;
     std::uint64_t _instanceId;
 };

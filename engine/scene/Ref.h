@@ -11,7 +11,7 @@ namespace engine {
 
 /// Thrown when an empty Ref (never set, or its target destroyed) is dereferenced.
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     explicit MissingReferenceError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -20,14 +20,14 @@ public:
 /// MissingReferenceError.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Assign(target); }
     Ref(T& target) { Assign(&target); }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : _life(other._life), _ptr(other._ptr) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : _life(other._life), _ptr(other._ptr) {}
 
     /// The target, or nullptr when empty.
     T* Get() const { return (_life && _life->object) ? _ptr : nullptr; }
@@ -35,7 +35,9 @@ public:
     /// The target; throws MissingReferenceError when empty.
     T& Checked() const {
         T* p = Get();
-        if (!p) throw MissingReferenceError(_life ? "the referenced object has been destroyed" : "the reference is not set");
+        if (!p)
+            throw MissingReferenceError(_life ? "the referenced object has been destroyed"
+                                              : "the reference is not set");
         return *p;
     }
     T* operator->() const { return &Checked(); }
@@ -47,11 +49,13 @@ public:
     }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get()); }
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get());
+    }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 

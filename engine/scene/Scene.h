@@ -10,7 +10,7 @@ class SceneObject;
 
 /// A loaded scene: a named set of root objects. Several are alive at once; the engine owns them.
 class Scene {
-public:
+  public:
     const std::string& Name() const { return _name; }
     /// Number in the scene list, or -1 for scenes made by code.
     int BuildIndex() const { return _buildIndex; }
@@ -20,7 +20,7 @@ public:
     const std::vector<SceneObject*>& RootObjects() const { return _roots; }
     std::uint64_t Handle() const { return _handle; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class Transform;
@@ -31,7 +31,7 @@ private:
     std::uint64_t _handle = 0;
     std::vector<SceneObject*> _roots;
 
-public:
+  public:
     /// Used by the scene loader while building or tearing down.
     void SetLoaded(bool loaded) { _isLoaded = loaded; }
     void SetBuildIndex(int index) { _buildIndex = index; }

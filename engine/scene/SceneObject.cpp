@@ -20,13 +20,17 @@ int SceneObject::OrderOf(const std::type_info& type) {
     return it == o.end() ? 0 : it->second;
 }
 
-void SceneObject::SetExecutionOrder(const std::type_info& type, int order) { Orders()[std::type_index(type)] = order; }
+void SceneObject::SetExecutionOrder(const std::type_info& type, int order) {
+    Orders()[std::type_index(type)] = order;
+}
 
 SceneObject::SceneObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
-SceneObject& SceneObject::Create(std::string name, Scene* scene) { return Engine::Current().CreateObject(std::move(name), scene); }
+SceneObject& SceneObject::Create(std::string name, Scene* scene) {
+    return Engine::Current().CreateObject(std::move(name), scene);
+}
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -72,7 +76,8 @@ template <class Pred>
 static void FindAll(SceneObject& o, Pred& pred, std::vector<SceneObject*>& out) {
     if (!o.ActiveInHierarchy()) return;
     if (pred(o)) out.push_back(&o);
-    for (Transform* c : o.GetTransform().Children()) FindAll(c->GetSceneObject(), pred, out);
+    for (Transform* c : o.GetTransform().Children())
+        FindAll(c->GetSceneObject(), pred, out);
 }
 
 template <class Pred>
@@ -90,7 +95,8 @@ SceneObject* SceneObject::Find(std::string_view name) {
         for (auto& scene : Engine::Current().AllScenes())
             for (SceneObject* root : scene->RootObjects()) {
                 if (root->Name() != rootName || !root->ActiveInHierarchy()) continue;
-                if (Transform* t = root->GetTransform().Find(rest); t && t->GetSceneObject().ActiveInHierarchy())
+                if (Transform* t = root->GetTransform().Find(rest);
+                    t && t->GetSceneObject().ActiveInHierarchy())
                     return &t->GetSceneObject();
             }
         return nullptr;
@@ -106,7 +112,8 @@ std::vector<SceneObject*> SceneObject::FindObjectsWithTag(std::string_view tag) 
     std::vector<SceneObject*> out;
     auto pred = [tag](SceneObject& o) { return o.CompareTag(tag); };
     for (auto& scene : Engine::Current().AllScenes())
-        for (SceneObject* root : scene->RootObjects()) FindAll(*root, pred, out);
+        for (SceneObject* root : scene->RootObjects())
+            FindAll(*root, pred, out);
     return out;
 }
 

@@ -17,7 +17,7 @@ class Engine;
 
 /// A named object in a scene: tag, layer, active flag, a Transform and the components it owns.
 class SceneObject final : public Object {
-public:
+  public:
     ~SceneObject() override;
 
     /// Creates an empty active object at the root of `scene` (the active scene when null).
@@ -118,7 +118,7 @@ public:
     /// Registers a class's execution order (lower runs first).
     static void SetExecutionOrder(const std::type_info& type, int order);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;
@@ -150,11 +150,17 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const { return _object->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return _object->GetComponent<T>();
+}
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const { return _object->GetComponentInChildren<T>(includeInactive); }
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _object->GetComponentInChildren<T>(includeInactive);
+}
 template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const { return _object->GetComponentInParent<T>(includeInactive); }
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return _object->GetComponentInParent<T>(includeInactive);
+}
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return _object->GetComponentsInChildren<T>(includeInactive);

@@ -29,9 +29,13 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
     return r;
 }
 
-Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vec3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
-static float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+static float SafeDiv(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     Vec3 local = _parent ? _parent->InverseTransformPoint(p) : p;
@@ -46,7 +50,8 @@ void Transform::SetPosition(const Vec3& p) {
 
 Quat Transform::Rotation() const {
     Quat r = _localRotation;
-    for (const Transform* t = _parent; t; t = t->_parent) r = t->_localRotation * r;
+    for (const Transform* t = _parent; t; t = t->_parent)
+        r = t->_localRotation * r;
     return r;
 }
 
@@ -62,7 +67,8 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = _localScale;
-    for (const Transform* t = _parent; t; t = t->_parent) s = Vec3::Scale(s, t->_localScale);
+    for (const Transform* t = _parent; t; t = t->_parent)
+        s = Vec3::Scale(s, t->_localScale);
     return s;
 }
 
@@ -93,7 +99,8 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 
@@ -179,7 +186,9 @@ void Transform::SetSiblingIndex(int index) {
         MoveTo(self._scene->_roots, &self, index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

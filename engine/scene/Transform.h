@@ -13,7 +13,7 @@ namespace engine {
 /// Position, rotation and scale of a scene object, and its place in the hierarchy.
 /// Local values are stored; world values are derived through the parents.
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
 
     Vec3 LocalPosition() const { return _localPosition; }
@@ -64,7 +64,9 @@ public:
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
     /// Turns +z towards a world point.
     void LookAt(const Vec3& worldPoint, const Vec3& worldUp = Vec3::Up());
-    void LookAt(const Transform& target, const Vec3& worldUp = Vec3::Up()) { LookAt(target.Position(), worldUp); }
+    void LookAt(const Transform& target, const Vec3& worldUp = Vec3::Up()) {
+        LookAt(target.Position(), worldUp);
+    }
 
     /// The parent, or nullptr for a root.
     Transform* Parent() const { return _parent; }
@@ -90,7 +92,7 @@ public:
     /// Bumped on every local change; systems compare it to notice moves.
     std::uint64_t Version() const { return _version; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     void Touch() { ++_version; }

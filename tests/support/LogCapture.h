@@ -9,15 +9,17 @@ namespace testsupport {
 
 /// Collects every log line written while it lives.
 class LogCapture {
-public:
+  public:
     struct Line {
         std::string text;
         std::string stack;
         engine::LogLevel level;
     };
     LogCapture() {
-        _token = engine::Log::AddListener(
-            [this](const std::string& t, const std::string& s, engine::LogLevel l) { lines.push_back({t, s, l}); });
+        _token =
+            engine::Log::AddListener([this](const std::string& t, const std::string& s, engine::LogLevel l) {
+                lines.push_back({t, s, l});
+            });
     }
     ~LogCapture() { engine::Log::RemoveListener(_token); }
     LogCapture(const LogCapture&) = delete;
@@ -39,7 +41,7 @@ public:
 
     std::vector<Line> lines;
 
-private:
+  private:
     int _token;
 };
 

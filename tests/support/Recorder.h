@@ -11,8 +11,9 @@ namespace testsupport {
 /// A behaviour that appends "<label>.<Hook>" to a shared journal for every hook, and runs an
 /// optional action in any hook (for making objects, throwing, destroying from inside hooks).
 class Recorder : public engine::Behaviour {
-public:
-    Recorder(std::vector<std::string>& journal, std::string label) : _journal(journal), _label(std::move(label)) {}
+  public:
+    Recorder(std::vector<std::string>& journal, std::string label)
+        : _journal(journal), _label(std::move(label)) {}
 
     std::function<void(const std::string& hook)> onHook;
 
@@ -27,7 +28,7 @@ public:
 
     const std::string& Label() const { return _label; }
 
-private:
+  private:
     void Note(const char* hook) {
         _journal.push_back(_label + "." + hook);
         if (onHook) onHook(hook);

@@ -14,19 +14,21 @@ void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 // Two quaternions are the same rotation when they agree up to sign.
-void ExpectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::fabs(Quat::Dot(a, b)), 1.0f, 1e-4f); }
+void ExpectSameRotation(const Quat& a, const Quat& b) {
+    EXPECT_NEAR(std::fabs(Quat::Dot(a, b)), 1.0f, 1e-4f);
+}
 }  // namespace
 
 TEST(Quat, EulerAppliesZThenXThenYWithPositiveYawTowardsRight) {
     struct Case {
         Vec3 euler, input, expected;
     } cases[] = {
-        {{0, 90, 0}, Vec3::Forward(), Vec3::Right()},   // yaw right
+        {{0, 90, 0}, Vec3::Forward(), Vec3::Right()},  // yaw right
         {{0, -90, 0}, Vec3::Forward(), Vec3::Left()},
-        {{90, 0, 0}, Vec3::Forward(), Vec3::Down()},    // pitch down
-        {{0, 0, 90}, Vec3::Right(), Vec3::Up()},         // roll left side up
+        {{90, 0, 0}, Vec3::Forward(), Vec3::Down()},  // pitch down
+        {{0, 0, 90}, Vec3::Right(), Vec3::Up()},      // roll left side up
         {{0, 0, 90}, Vec3::Up(), Vec3::Left()},
-        {{90, 90, 0}, Vec3::Forward(), Vec3::Down()},   // z, then x, then y
+        {{90, 90, 0}, Vec3::Forward(), Vec3::Down()},  // z, then x, then y
         {{0, 90, 90}, Vec3::Up(), Vec3::Forward()},
         {{30, 0, 0}, Vec3::Forward(), {0, -0.5f, 0.8660254f}},
     };
@@ -63,7 +65,8 @@ TEST(Quat, LookRotationMatchesHandComputedRotations) {
         {Vec3::Forward(), Vec3::Right(), Quat::Euler(0, 0, -90)},
         {Vec3::Zero(), Vec3::Up(), Quat::Identity()},
     };
-    for (auto& c : cases) ExpectSameRotation(Quat::LookRotation(c.forward, c.up), c.expected);
+    for (auto& c : cases)
+        ExpectSameRotation(Quat::LookRotation(c.forward, c.up), c.expected);
     // Parallel to up still points +z along forward.
     ExpectVec(Quat::LookRotation(Vec3::Up()) * Vec3::Forward(), Vec3::Up());
 }

@@ -35,8 +35,10 @@ TEST(Lifecycle, HookOrderForObjectsMadeBeforeAndDuringFrames) {
         bool inFrame;  // made inside another component's Update of frame 1
         Journal expected;
     } cases[] = {
-        {"before the first frame", false,
-         {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}},
+        {"before the first frame",
+         false,
+         {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.Update",
+          "a.LateUpdate"}},
         // Made in frame 1: Awake and OnEnable at once, Start and updates only from frame 2 on.
         {"during a frame", true, {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
     };
@@ -53,7 +55,7 @@ TEST(Lifecycle, HookOrderForObjectsMadeBeforeAndDuringFrames) {
         } else {
             make();
         }
-        engine.Step(1.0f / 50.0f);  // exactly one fixed step
+        engine.Step(1.0f / 50.0f);   // exactly one fixed step
         engine.Step(1.0f / 100.0f);  // none
         Journal mine;
         for (auto& l : journal)
@@ -74,8 +76,8 @@ TEST(Lifecycle, ExecutionOrderAndStartBeforeFirstUpdate) {
         if (hook == "Start") SceneObject::Create("child").AddComponent<Recorder>(journal, "child");
     };
     engine.Step(0.001f);
-    Journal expected{"r.Awake", "r.OnEnable", "r.Start", "child.Awake", "child.OnEnable", "child.Start",
-                     "r.Update", "child.Update", "r.LateUpdate", "child.LateUpdate"};
+    Journal expected{"r.Awake",     "r.OnEnable", "r.Start",      "child.Awake",  "child.OnEnable",
+                     "child.Start", "r.Update",   "child.Update", "r.LateUpdate", "child.LateUpdate"};
     EXPECT_EQ(journal, expected);
     SceneObject::SetExecutionOrder(typeid(Late), 0);
 }
@@ -98,7 +100,8 @@ TEST(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisabledBehavioursSkipHoo
     EXPECT_EQ(journal.back(), "c.OnDisable");  // no Start while disabled
     r.SetEnabled(true);
     engine.Step(0.005f);
-    EXPECT_EQ(journal, (Journal{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+    EXPECT_EQ(journal, (Journal{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start", "c.Update",
+                                "c.LateUpdate"}));
 }
 
 TEST(Lifecycle, DestroyAtEndOfFrameAndImmediately) {
@@ -121,7 +124,8 @@ TEST(Lifecycle, DestroyAtEndOfFrameAndImmediately) {
     EXPECT_FALSE(rk);
     EXPECT_FALSE(rr);
     EXPECT_THROW(rr->Enabled(), MissingReferenceError);
-    Journal expected{"a.Update", "k.Update", "a.LateUpdate", "k.LateUpdate", "a.OnDisable", "k.OnDisable", "a.OnDestroy", "k.OnDestroy"};
+    Journal expected{"a.Update",    "k.Update",    "a.LateUpdate", "k.LateUpdate",
+                     "a.OnDisable", "k.OnDisable", "a.OnDestroy",  "k.OnDestroy"};
     EXPECT_EQ(journal, expected);
 
     auto& b = SceneObject::Create("b");
@@ -153,7 +157,8 @@ TEST(Lifecycle, ExceptionInOneUpdateDoesNotStopTheOthers) {
     engine.Step();
     engine.Step();
     int goodUpdates = 0;
-    for (auto& l : journal) goodUpdates += l == "good.Update";
+    for (auto& l : journal)
+        goodUpdates += l == "good.Update";
     EXPECT_EQ(goodUpdates, 2);
     ASSERT_EQ(log.ErrorCount(), 2);
     EXPECT_TRUE(log.Contains("runtime_error: boom"));
@@ -239,7 +244,8 @@ TEST(TransformHierarchy, SetParentKeepsWorldPoseOrLocalValues) {
         child.GetTransform().SetParent(&parent.GetTransform(), c.keepWorld);
         ExpectVec(child.GetTransform().LocalPosition(), c.localPos);
         ExpectVec(child.GetTransform().Position(), c.worldPos);
-        ExpectVec(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
+        ExpectVec(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})),
+                  {1, 2, 3});
         EXPECT_NEAR(child.GetTransform().LossyScale().x, c.keepWorld ? 1.0f : 2.0f, 1e-5f);
         ExpectVec(child.GetTransform().Forward(), c.forward);
     }
