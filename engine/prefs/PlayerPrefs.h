@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class PreferenceStore;
+
+/// The game's preference store: the database "prefs.db" in Application::PersistentDataPath().
+/// It is opened on first use and reopened when the data folder changes (tests point it at a
+/// fresh folder each).
+class PlayerPrefs {
+  public:
+    /// The integer under `key`, or `defaultValue` when absent or not an integer.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    /// Stores an integer, committed before it returns; false when the write failed.
+    static bool SetInt(std::string_view key, int value);
+    /// The string under `key`, or `defaultValue` when absent or not a string.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    /// Stores a string, committed before it returns; false when the write failed.
+    static bool SetString(std::string_view key, std::string_view value);
+    /// Whether anything is stored under `key`.
+    static bool HasKey(std::string_view key);
+    /// Removes one key.
+    static bool DeleteKey(std::string_view key);
+    /// Removes every key.
+    static bool DeleteAll();
+    /// Every stored key, sorted.
+    static std::vector<std::string> Keys();
+    /// The store behind these calls, opened for the current data folder.
+    static PreferenceStore& Store();
+    /// Closes the store (the next call opens it again).
+    static void Close();
+    /// File name of the database inside the data folder.
+    static constexpr const char* FILE_NAME = "prefs.db";
+};
+
+}  // namespace engine
