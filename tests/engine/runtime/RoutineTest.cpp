@@ -125,6 +125,7 @@ TEST(Routines, OwnershipStopsRoutines) {
                 ++ticks;
             }
         };
+        Ref<SceneObject> alive(o);
         RoutineHandle h = owner.StartRoutine(counter());
         engine.Step();
         EXPECT_TRUE(h.IsRunning());
@@ -136,8 +137,8 @@ TEST(Routines, OwnershipStopsRoutines) {
             EXPECT_EQ(ticks, after + 3);
         else
             EXPECT_EQ(ticks, after);
-        if (o.ActiveSelf() == false) {  // reactivation does not bring a stopped routine back
-            o.SetActive(true);
+        if (alive && !alive->ActiveSelf()) {  // reactivation does not bring a stopped routine back
+            alive->SetActive(true);
             engine.RunFrames(2);
             EXPECT_EQ(ticks, after);
         }
