@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+struct ColliderState;
+
+/// Base of the collider shapes. A collider is solid or a trigger, lies on its object's layer and
+/// takes part in physics only while it is enabled and its object is active.
+class Collider : public Behaviour {
+public:
+    /// The kinds of shape.
+    enum class ShapeKind { Sphere, Box, Capsule };
+
+    /// A trigger reports overlaps (OnTriggerEnter) instead of pushing bodies apart.
+    bool IsTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool isTrigger);
+    /// Centre of the shape in the object's local space.
+    Vec3 Center() const { return _center; }
+    void SetCenter(const Vec3& center);
+    /// The body this collider belongs to (nearest on its object or its ancestors), or nullptr.
+    Rigidbody* AttachedRigidbody() const;
+    /// Which shape this is.
+    ShapeKind Kind() const { return _kind; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    explicit Collider(ShapeKind kind) : _kind(kind) {}
+    /// Tells physics that the shape's dimensions changed.
+    void ShapeChanged();
+
+    float _radius = 0.5f;
+    Vec3 _size{1, 1, 1};
+    float _height = 2.0f;
+    int _direction = 1;
+
+private:
+    friend class PhysicsWorld;
+
+    ShapeKind _kind;
+    bool _isTrigger = false;
+    Vec3 _center{};
+    PhysicsWorld* _world = nullptr;
+    ColliderState* _state = nullptr;
+};
+
+}  // namespace engine

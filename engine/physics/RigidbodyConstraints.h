@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// Axes of a body that physics may not move (world axes), combinable as bit flags.
+enum class RigidbodyConstraints : std::uint32_t {
+    None = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = (1u << 1) | (1u << 2) | (1u << 3),
+    FreezeRotation = (1u << 4) | (1u << 5) | (1u << 6),
+    FreezeAll = FreezePosition | FreezeRotation,
+};
+
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
+}
+/// Whether every flag of `flags` is set in `value`.
+constexpr bool HasConstraint(RigidbodyConstraints value, RigidbodyConstraints flags) {
+    return (value & flags) == flags && flags != RigidbodyConstraints::None;
+}
+
+}  // namespace engine
