@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// How the window loop runs: the window size, headless drawing and the screenshot to take.
+struct PlatformOptions {
+    /// Window size in pixels (portrait phone by default).
+    int width = 540;
+    int height = 960;
+    /// Render into an off-screen buffer through SDL's offscreen driver.
+    bool offscreen = false;
+    /// Start in full screen.
+    bool fullscreen = false;
+    /// When set, frame `atFrame` is written to this PNG and the loop quits.
+    std::string screenshotPath;
+    /// The frame to capture (1 = the first frame).
+    int atFrame = 1;
+    /// Stop after this many frames (-1: run until quit).
+    int maxFrames = -1;
+    /// Window title.
+    std::string title = "Catchback";
+};
+
+/// Parses "WxH" (e.g. "540x960"); false on anything else or a size outside 16..16384.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+/// Takes the platform flags out of a command line: --windowed WxH, --offscreen, --fullscreen,
+/// --screenshot FILE, --at-frame N. Everything else is returned in `rest` in order (argv[0]
+/// included). Returns false with a message in `error` for a malformed value.
+bool ParsePlatformArgs(int argc, const char* const* argv, PlatformOptions& options,
+                       std::vector<std::string>& rest, std::string& error);
+
+/// Whether a display server is reachable (otherwise the loop renders off screen).
+bool HasDisplay();
+
+}  // namespace engine

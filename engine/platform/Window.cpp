@@ -1,0 +1,234 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "engine/input/InputSystem.h"
+#include "engine/platform/GraphicsContext.h"
+#include "engine/platform/Screen.h"
+#include "engine/runtime/Log.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace engine {
+
+namespace {
+Window* gCurrent = nullptr;
+
+Key MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Unknown;
+    }
+}
+
+SDL_GLContext TryContext(SDL_Window* w, int profile, int major, int minor) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    return SDL_GL_CreateContext(w);
+}
+}  // namespace
+
+Window* Window::Current() {
+    return gCurrent;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
+    if (gCurrent) {
+        error = "a window is already open";
+        return nullptr;
+    }
+    // The driver is chosen before SDL starts; an earlier SDL user (audio) may have started only
+    // its own subsystem, which leaves the video driver free to pick.
+    if (s.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (s.fullscreen && !s.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!s.offscreen) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                     s.height, flags);
+    if (!w) {
+        error = std::string("the window could not be made: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    bool es = false;
+    SDL_GLContext ctx = TryContext(w, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    if (!ctx) {
+        // Phones and some headless stacks only offer GLES; the shaders are written for both.
+        ctx = TryContext(w, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+        es = ctx != nullptr;
+    }
+    if (!ctx) {
+        error = std::string("no OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w, ctx);
+
+    std::unique_ptr<Window> win(new Window());
+    win->_window = w;
+    win->_context = ctx;
+    win->_offscreen = s.offscreen;
+    win->_fullscreen = s.fullscreen && !s.offscreen;
+    const GLubyte* version = glGetString(GL_VERSION);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    win->_glVersion = std::string(version ? reinterpret_cast<const char*>(version) : "?") + " / " +
+                      (renderer ? reinterpret_cast<const char*>(renderer) : "?");
+    GraphicsContext::SetCurrent(GraphicsContext::NextId(), es);
+    gCurrent = win.get();
+    win->RefreshSize();
+    win->SetVSync(0);
+    return win;
+}
+
+Window::~Window() {
+    if (gCurrent == this) gCurrent = nullptr;
+    GraphicsContext::SetCurrent(0, false);
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(static_cast<SDL_Window*>(_window), &w, &h);
+    _width = w > 0 ? w : 1;
+    _height = h > 0 ? h : 1;
+    Screen::SetSize(_width, _height);
+}
+
+bool Window::PollEvents(InputSystem* input) {
+    bool open = true;
+    SDL_Window* win = static_cast<SDL_Window*>(_window);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(win, &ww, &wh);
+    // Mouse positions come in window points, top-left origin; the game uses drawable pixels
+    // from the bottom left.
+    auto toPixels = [&](int x, int y) {
+        float sx = static_cast<float>(_width) / static_cast<float>(ww > 0 ? ww : 1);
+        float sy = static_cast<float>(_height) / static_cast<float>(wh > 0 ? wh : 1);
+        return Vec2(static_cast<float>(x) * sx, static_cast<float>(_height) - static_cast<float>(y) * sy);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    RefreshSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (input && e.button.button == SDL_BUTTON_LEFT)
+                    input->QueuePointerDown(toPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (input && e.button.button == SDL_BUTTON_LEFT)
+                    input->QueuePointerUp(toPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (input) input->QueuePointerMove(toPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Key k = MapKey(e.key.keysym.sym);
+                if (e.type == SDL_KEYDOWN && k == Key::F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
+                if (input && k != Key::Unknown && !e.key.repeat) input->QueueKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
+
+void Window::SetVSync(int count) {
+    if (count == _vsync) return;
+    _vsync = count;
+    SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (_offscreen || fullscreen == _fullscreen) return;
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(_window),
+                            fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    _fullscreen = fullscreen;
+    RefreshSize();
+}
+
+void Window::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+    rgba.resize(static_cast<std::size_t>(_width) * _height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The picture is what the player sees, so it is written opaque whatever alpha blending left.
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    // GL rows run bottom to top; images run top to bottom.
+    std::size_t row = static_cast<std::size_t>(_width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < _height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + row * y;
+        std::uint8_t* b = rgba.data() + row * (_height - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+MeshRenderer::MeshRenderer() = default;
+
+MeshRenderer::~MeshRenderer() {
+    if (_system) _system->Remove(*this);
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (_materials.empty())
+        _materials.push_back(std::move(material));
+    else
+        _materials[0] = std::move(material);
+    _instanced = false;
+}
+
+Material& MeshRenderer::GetMaterial() {
+    if (_materials.empty() || !_materials[0]) SetSharedMaterial(std::make_shared<Material>());
+    if (!_instanced) {
+        _materials[0] = _materials[0]->Clone();
+        _instanced = true;
+    }
+    return *_materials[0];
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    _materials = std::move(materials);
+    _instanced = false;
+}
+
+void MeshRenderer::OnEnable() {
+    _system = &Engine::Current().GetSystem<RenderSystem>();
+    _system->Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (_system) _system->Remove(*this);
+    _system = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderSystem;
+
+/// Draws a mesh at its object's transform with one material per sub-mesh (the last material
+/// repeats when there are fewer). Drawn while enabled and active, by cameras whose culling mask
+/// has the object's layer.
+class MeshRenderer : public Behaviour {
+  public:
+    MeshRenderer();
+    ~MeshRenderer() override;
+
+    const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+    /// Uses a built-in mesh.
+    void SetMesh(PrimitiveType type) { _mesh = Mesh::Primitive(type); }
+
+    /// The first material, shared with whoever else uses it (may be null).
+    std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    /// This renderer's own copy of the first material, made on first call; changing it affects
+    /// no other renderer.
+    Material& GetMaterial();
+    /// All material slots.
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    std::shared_ptr<Mesh> _mesh;
+    std::vector<std::shared_ptr<Material>> _materials;
+    bool _instanced = false;
+    RenderSystem* _system = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Mat4.h"
+#include "engine/math/Rgba.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class Light;
+class ParticleEffect;
+class Outline;
+class Material;
+class GpuPrograms;
+
+/// Something drawn after every camera, over the whole screen (the UI canvas). Passes run in
+/// increasing order.
+class IOverlayPass {
+  public:
+    virtual ~IOverlayPass() = default;
+    /// Draws into the current framebuffer (the screen), `width` x `height` pixels.
+    virtual void DrawOverlay(int width, int height) = 0;
+    virtual int OverlayOrder() const { return 0; }
+};
+
+/// Frame statistics of the last rendered frame.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int particles = 0;
+};
+
+/// Draws the frame (step 6): every enabled camera in depth order, then the overlay passes.
+/// Draws nothing when no GL context is current, so headless runs skip it at no cost.
+class RenderSystem : public EngineSystem {
+  public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    void OnRender() override;
+    /// After animation and LateUpdate have moved things; late among the systems.
+    int Order() const override { return 1000; }
+
+    /// Draws one camera now (also used by the frame).
+    void RenderCamera(Camera& camera);
+
+    /// Adds a pass drawn after the 3D cameras; the caller keeps it alive until removed.
+    void AddOverlayPass(IOverlayPass& pass);
+    void RemoveOverlayPass(IOverlayPass& pass);
+
+    // Scene look (see RenderSettings).
+    bool fog = true;
+    Rgba fogColor{0.80f, 0.90f, 0.98f, 1.0f};
+    float fogStart = 25.0f;
+    float fogEnd = 90.0f;
+    Rgba ambient{0.52f, 0.55f, 0.62f, 1.0f};
+    std::shared_ptr<Material> skybox;
+
+    const RenderStats& Stats() const { return _stats; }
+    /// Enabled cameras in registration order.
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+
+    // Registration by the components.
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(ParticleEffect& p);
+    void Remove(ParticleEffect& p);
+    void Add(Outline& o);
+    void Remove(Outline& o);
+
+  private:
+    struct DrawItem {
+        MeshRenderer* renderer;
+        const Material* material;
+        std::uint32_t subMesh;
+        float distance;
+    };
+    void DrawSky(Camera& camera, const Mat4& view, const Mat4& proj);
+    void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Camera& camera);
+    void DrawOutlines(Camera& camera, const Mat4& viewProj, int width, int height);
+    void DrawParticles(Camera& camera, const Mat4& view, const Mat4& viewProj);
+
+    Engine& _engine;
+    std::unique_ptr<GpuPrograms> _gpu;
+    std::vector<Camera*> _cameras;
+    std::vector<MeshRenderer*> _renderers;
+    std::vector<Light*> _lights;
+    std::vector<ParticleEffect*> _particles;
+    std::vector<Outline*> _outlines;
+    std::vector<IOverlayPass*> _overlays;
+    // Scratch lists kept between frames so a steady frame allocates nothing.
+    std::vector<Camera*> _sortedCameras;
+    std::vector<DrawItem> _opaque;
+    std::vector<DrawItem> _transparent;
+    std::vector<MeshRenderer*> _outlineScratch;
+    std::vector<float> _particleVerts;
+    RenderStats _stats;
+    std::shared_ptr<Material> _defaultMaterial;
+    std::shared_ptr<Material> _defaultSky;
+};
+
+}  // namespace engine

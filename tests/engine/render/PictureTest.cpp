@@ -1,0 +1,183 @@
+// Renders a small scene off screen and checks what a player would see at known places.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureScene.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    float r, g, b;
+};
+
+class PictureTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        WindowSettings s;
+        s.width = 240;
+        s.height = 320;
+        s.offscreen = true;
+        s.resizable = false;
+        window = Window::Open(s, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        // A picture test that cannot draw must say so, never pass by drawing nothing.
+        ASSERT_NE(window, nullptr) << "no GL context for off-screen rendering: " << openError
+                                   << " (needs libegl1 libegl-mesa0 libgl1-mesa-dri; see `make deps`)";
+    }
+
+    Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y) const {
+        int w = window->Width(), h = window->Height();
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;  // rows come top first
+        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f};
+    }
+    Pixel AtWorld(const std::vector<std::uint8_t>& rgba, Camera& cam, Vec3 world) const {
+        Vec3 s = cam.WorldToScreenPoint(world);
+        return At(rgba, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+    }
+
+    static Window* window;
+    static std::string openError;
+};
+Window* PictureTest::window = nullptr;
+std::string PictureTest::openError;
+
+::testing::AssertionResult Near(Pixel p, Rgba want, float tol = 0.06f) {
+    if (std::fabs(p.r - want.r) <= tol && std::fabs(p.g - want.g) <= tol && std::fabs(p.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not near (" << want.r << ", " << want.g
+           << ", " << want.b << ")";
+}
+
+}  // namespace
+
+TEST_F(PictureTest, TheTestSceneShowsSkyGroundShapesOutlineParticlesAndRenderTexture) {
+    Engine engine;
+    PictureScene scene = BuildPictureScene();
+    engine.Step();
+    std::vector<std::uint8_t> px;
+    window->ReadPixels(px);
+    Camera& cam = *scene.camera;
+    const int w = window->Width(), h = window->Height();
+
+    // Sky at the top: the gradient leans to its top colour, blue over red.
+    Pixel top = At(px, w / 2, h - 2);
+    EXPECT_GT(top.b, 0.8f);
+    EXPECT_LT(top.r, 0.6f);
+    EXPECT_GT(top.b - top.r, 0.3f);
+    // Ground at the bottom: the lit green plane.
+    Pixel bottom = At(px, w / 2, 2);
+    EXPECT_GT(bottom.g, bottom.r + 0.15f);
+    EXPECT_GT(bottom.g, bottom.b + 0.15f);
+
+    // Each shape where the camera projects it.
+    EXPECT_TRUE(Near(AtWorld(px, cam, scene.redCube), {1, 0, 0})) << "unlit red cube";
+    Pixel blue = AtWorld(px, cam, scene.blueSphere);
+    EXPECT_GT(blue.b, 0.5f);
+    EXPECT_LT(blue.r, 0.3f);
+    EXPECT_LT(blue.g, 0.3f);
+    Pixel white = AtWorld(px, cam, scene.outlinedSphere);
+    EXPECT_GT(white.r, 0.7f);
+    EXPECT_GT(white.g, 0.7f) << "the outline must not cover its own object";
+
+    // The outline: magenta just outside the sphere's silhouette, nothing of it further out.
+    Vec3 c = cam.WorldToScreenPoint(scene.outlinedSphere);
+    Vec3 edge = cam.WorldToScreenPoint(scene.outlinedSphere + cam.GetTransform().Right() * 0.5f);
+    float radius = edge.x - c.x;
+    ASSERT_GT(radius, 5.0f);
+    for (int side : {-1, 1}) {
+        int x = static_cast<int>(std::lround(c.x + side * (radius + 2.5f)));
+        EXPECT_TRUE(Near(At(px, x, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.08f))
+            << "outline on side " << side;
+        int far = static_cast<int>(std::lround(c.x + side * (radius + scene.outlineWidth + 4.0f)));
+        EXPECT_FALSE(Near(At(px, far, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.2f))
+            << "outline too wide on side " << side;
+    }
+    Pixel above =
+        At(px, static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y + radius + 2.5f)));
+    EXPECT_TRUE(Near(above, scene.outlineColor, 0.08f)) << "outline above the sphere";
+
+    // The particle burst: a soft yellow disc at the emitter.
+    EXPECT_TRUE(Near(AtWorld(px, cam, scene.particles), {1, 0.85f, 0.1f}, 0.08f)) << "particle burst";
+
+    // The render texture on its quad: the texture camera's orange cube in the middle, its
+    // cyan background at the rim.
+    EXPECT_TRUE(Near(AtWorld(px, cam, scene.rtQuad), {1, 0.5f, 0}, 0.08f)) << "render texture centre";
+    Vec3 rim = scene.rtQuad + Vec3(0.4f, 0.4f, 0) * scene.rtQuadSize;
+    EXPECT_TRUE(Near(AtWorld(px, cam, rim), {0, 1, 1}, 0.08f)) << "render texture corner";
+
+    // A cube on a layer the main camera does not draw leaves the sky visible.
+    Pixel culled = AtWorld(px, cam, scene.culledCube);
+    EXPECT_LT(culled.g, culled.b) << "layer-culled cube was drawn";
+
+    // Fog: a red cube far beyond the fog's end is the fog colour.
+    EXPECT_TRUE(Near(AtWorld(px, cam, scene.farCube), RenderSettings::FogColor(), 0.05f))
+        << "fogged far cube";
+}
+
+TEST_F(PictureTest, AnOutlineDisappearsWhenDisabledAndAStoppedClearedEffectLeavesNothing) {
+    Engine engine;
+    PictureScene scene = BuildPictureScene();
+    scene.outline->SetEnabled(false);
+    scene.effect->Stop(true);
+    engine.Step();
+    std::vector<std::uint8_t> px;
+    window->ReadPixels(px);
+    Camera& cam = *scene.camera;
+    Vec3 c = cam.WorldToScreenPoint(scene.outlinedSphere);
+    Vec3 edge = cam.WorldToScreenPoint(scene.outlinedSphere + cam.GetTransform().Right() * 0.5f);
+    Pixel beside =
+        At(px, static_cast<int>(std::lround(c.x + edge.x - c.x + 2.5f)), static_cast<int>(std::lround(c.y)));
+    EXPECT_FALSE(Near(beside, scene.outlineColor, 0.2f));
+    Pixel p = AtWorld(px, cam, scene.particles);
+    EXPECT_FALSE(Near(p, {1, 0.85f, 0.1f}, 0.2f));
+    EXPECT_EQ(engine.GetSystem<RenderSystem>().Stats().particles, 0);
+}
+
+TEST_F(PictureTest, CamerasDrawInDepthOrderAndADisabledCameraDrawsNothing) {
+    Engine engine;
+    auto& a = SceneObject::Create("Back");
+    Camera& back = a.AddComponent<Camera>();
+    back.SetClearFlags(CameraClear::SolidColor);
+    back.SetBackgroundColor({1, 0, 0, 1});
+    back.SetDepth(0);
+    auto& b = SceneObject::Create("Front");
+    Camera& front = b.AddComponent<Camera>();
+    front.SetClearFlags(CameraClear::SolidColor);
+    front.SetBackgroundColor({0, 0, 1, 1});
+    front.SetDepth(-1);  // lower depth draws first, so the red one ends on top
+    engine.Step();
+    std::vector<std::uint8_t> px;
+    window->ReadPixels(px);
+    EXPECT_TRUE(Near(At(px, 10, 10), {1, 0, 0}));
+    back.SetEnabled(false);
+    engine.Step();
+    window->ReadPixels(px);
+    EXPECT_TRUE(Near(At(px, 10, 10), {0, 0, 1}));
+}

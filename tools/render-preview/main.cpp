@@ -1,0 +1,36 @@
+// Shows the renderer's picture-test scene in a window (or off screen) and can write it as PNG:
+//   render-preview --offscreen --screenshot out.png --at-frame 30
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/platform/PlatformLoop.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+
+// The same scene the picture test checks, so what a person looks at is what the test asserts.
+#include "tests/engine/render/PictureScene.cpp"
+
+int main(int argc, char** argv) {
+    engine::PlatformOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!engine::ParsePlatformArgs(argc, argv, options, rest, error)) {
+        std::fprintf(stderr, "render-preview: %s\n", error.c_str());
+        return 2;
+    }
+    if (rest.size() > 1) {
+        std::fprintf(
+            stderr,
+            "render-preview: unknown argument '%s'\nusage: render-preview [--windowed WxH] [--offscreen] "
+            "[--fullscreen] [--screenshot FILE --at-frame N]\n",
+            rest[1].c_str());
+        return 2;
+    }
+    options.title = "Catchback render preview";
+    engine::Engine engine;
+    engine.SetTargetFrameRate(60);
+    engine.SetVSyncCount(0);
+    BuildPictureScene();
+    return engine::RunPlatformLoop(engine, options);
+}
