@@ -1,0 +1,22 @@
+#include "engine/assets/SceneList.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+std::string_view SceneList::NameAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= Count()) return {};
+    return _scenes[static_cast<std::size_t>(buildIndex)];
+}
+
+int SceneList::BuildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < _scenes.size(); ++i)
+        if (_scenes[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneList::RegisterType(TypeRegistry& registry) {
+    registry.AddResource<SceneList>("SceneList").Field("_scenes", &SceneList::_scenes);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/assets/AsyncOperation.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class SceneList;
+
+/// Loads and unloads the scenes of the scene list by name (`assets/scenes/<Name>.scene.json`)
+/// and answers which scenes are loaded. Acts on the current engine.
+class SceneManager {
+public:
+    /// Loads a scene now. Single mode (additive false) destroys every scene except the survivors'
+    /// and makes the new one active; additive mode adds it beside the others. Its components get
+    /// Awake/OnEnable before the call returns. A name outside the scene list, or a faulty file,
+    /// is refused with an error: nullptr, and the loaded scenes stay as they were.
+    static Scene* LoadScene(std::string_view name, bool additive = false);
+    /// Starts loading a scene; it appears in the scene list at once with IsLoaded() false and is
+    /// built on a later frame (every component gets Awake/OnEnable, then IsLoaded() turns true;
+    /// Start comes on the frame after). A faulty file leaves that scene empty and never loaded
+    /// until the next single load removes it.
+    static AsyncOperation LoadSceneAsync(std::string_view name, bool additive = false);
+    /// Destroys a scene and its objects on a later frame. Refused for the last loaded scene.
+    static AsyncOperation UnloadSceneAsync(Scene& scene);
+
+    /// Number of loaded scenes (the survivors' scene not counted).
+    static int SceneCount();
+    /// The loaded scene at a position in load order, or nullptr.
+    static Scene* GetSceneAt(int index);
+    /// A loaded scene by name, or nullptr.
+    static Scene* GetSceneByName(std::string_view name);
+    /// The scene new objects go into.
+    static Scene& GetActiveScene();
+    /// Makes a loaded scene the active one; false for the survivors' scene.
+    static bool SetActiveScene(Scene& scene);
+    /// Moves a root object (with its hierarchy) into another scene.
+    static void MoveObjectToScene(SceneObject& object, Scene& scene);
+    /// Keeps an object's whole hierarchy alive through single loads.
+    static void DontDestroyOnLoad(SceneObject& object);
+    /// The scene list (empty when the resource is missing).
+    static const SceneList& List();
+};
+
+}  // namespace engine
