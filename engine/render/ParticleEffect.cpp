@@ -27,7 +27,12 @@ void ParticleEffect::Awake() {
     _rng.Seed((static_cast<std::uint64_t>(Engine::Current().Rng().Next()) << 32) |
               Engine::Current().Rng().Next());
     _particles.reserve(static_cast<std::size_t>(std::max(0, _settings.maxParticles)));
-    if (_settings.playOnAwake) Play();
+}
+
+void ParticleEffect::Start() {
+    // Before the first frame rather than in Awake, so settings given right after AddComponent
+    // (or by the loader) apply; an explicit Play before then is not doubled.
+    if (_settings.playOnAwake && !_played) Play();
 }
 
 void ParticleEffect::OnEnable() {
@@ -41,6 +46,7 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::Play() {
+    _played = true;
     _emitting = true;
     _emitClock = 0.0f;
     _emitDebt = 0.0f;

@@ -43,7 +43,7 @@ struct ParticleSettings {
     /// World space: particles stay where they were born when the emitter moves. Local: they
     /// move with it.
     bool worldSpace = true;
-    /// Start on creation.
+    /// Start by itself before its first frame.
     bool playOnAwake = true;
     /// Additive blending (glows, sparks) instead of alpha blending (smoke, confetti).
     bool additive = false;
@@ -88,6 +88,7 @@ class ParticleEffect : public Behaviour {
     float SizeAt(const Particle& p) const;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -98,6 +99,7 @@ class ParticleEffect : public Behaviour {
     ParticleSettings _settings;
     std::vector<Particle> _particles;
     bool _emitting = false;
+    bool _played = false;
     float _emitClock = 0.0f;
     float _emitDebt = 0.0f;
     RandomGenerator _rng;
