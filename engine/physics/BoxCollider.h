@@ -6,7 +6,7 @@ namespace engine {
 
 /// An oriented box around the centre.
 class BoxCollider final : public Collider {
-public:
+  public:
     BoxCollider() : Collider(ShapeKind::Box) {}
     /// Full edge lengths in local units ((1, 1, 1) unless set).
     Vec3 Size() const { return _size; }

@@ -6,7 +6,7 @@ namespace engine {
 
 /// A capsule around the centre along one local axis.
 class CapsuleCollider final : public Collider {
-public:
+  public:
     CapsuleCollider() : Collider(ShapeKind::Capsule) {}
     /// Radius of the rounded ends and the shaft (0.5 unless set).
     float Radius() const { return _radius; }

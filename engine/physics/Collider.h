@@ -12,7 +12,7 @@ struct ColliderState;
 /// Base of the collider shapes. A collider is solid or a trigger, lies on its object's layer and
 /// takes part in physics only while it is enabled and its object is active.
 class Collider : public Behaviour {
-public:
+  public:
     /// The kinds of shape.
     enum class ShapeKind { Sphere, Box, Capsule };
 
@@ -30,7 +30,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     explicit Collider(ShapeKind kind) : _kind(kind) {}
     /// Tells physics that the shape's dimensions changed.
     void ShapeChanged();
@@ -40,7 +40,7 @@ protected:
     float _height = 2.0f;
     int _direction = 1;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     ShapeKind _kind;

@@ -14,16 +14,18 @@ class Collider;
 
 /// Queries and settings of the current engine's physics world.
 class Physics {
-public:
+  public:
     /// Every layer.
     static constexpr std::uint32_t ALL_LAYERS = 0xffffffffu;
 
     /// The nearest enabled collider (triggers included) on a layer in `layerMask` along the ray,
     /// within maxDistance. Transforms moved since the last step are taken into account.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+    static bool Raycast(const Ray& ray, RaycastHit& hit,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
                         std::uint32_t layerMask = ALL_LAYERS);
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = ALL_LAYERS);
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        std::uint32_t layerMask = ALL_LAYERS);
     /// Stops (or, with ignore false, allows again) contacts and callbacks between two colliders.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool IsCollisionIgnored(const Collider& a, const Collider& b);

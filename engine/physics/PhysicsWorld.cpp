@@ -30,10 +30,18 @@ constexpr int kColliderTag = 2;
 constexpr float kTouchDistance = 0.001f;
 constexpr float kPoseEpsilon = 1e-6f;
 
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Changes whenever the transform or any ancestor changes locally or is re-parented (every such
 // change bumps a version, and the transforms themselves are part of the hash).
@@ -48,7 +56,9 @@ std::uint64_t ChainStamp(const Transform& t) {
     return h;
 }
 
-btTransform WorldPose(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btTransform WorldPose(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > kPoseEpsilon * kPoseEpsilon) return false;
@@ -67,7 +77,9 @@ struct PairKey {
     bool operator==(const PairKey& o) const = default;
 };
 
-PairKey MakeKey(std::uint64_t a, std::uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+PairKey MakeKey(std::uint64_t a, std::uint64_t b) {
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
 
 }  // namespace
 
@@ -108,7 +120,8 @@ ColliderState* ColliderOfObject(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() != kBodyTag) return nullptr;
     auto* b = static_cast<BodyState*>(o->getUserPointer());
     if (b->solids.empty()) return nullptr;
-    if (childIndex < 0 || childIndex >= static_cast<int>(b->solids.size())) return b->solids.size() == 1 ? b->solids[0] : nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(b->solids.size()))
+        return b->solids.size() == 1 ? b->solids[0] : nullptr;
     return b->solids[static_cast<std::size_t>(childIndex)];
 }
 }  // namespace
@@ -117,7 +130,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     struct FilteringCreateFunc : btCollisionAlgorithmCreateFunc {
         Impl* impl = nullptr;
         btCollisionAlgorithmCreateFunc* inner = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b) override {
             auto* ca = static_cast<ColliderState*>(a->getCollisionShape()->getUserPointer());
             auto* cb = static_cast<ColliderState*>(b->getCollisionShape()->getUserPointer());
@@ -154,7 +168,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<FilteringCreateFunc>> createFuncs;
 
-    std::vector<std::unique_ptr<BodyState>> bodies;        // by id
+    std::vector<std::unique_ptr<BodyState>> bodies;         // by id
     std::vector<std::unique_ptr<ColliderState>> colliders;  // by id
     std::vector<ColliderState*> dirty;
     std::vector<PairKey> ignored;   // sorted
@@ -222,7 +236,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return false;
     }
 
-    static void Members(const btCollisionObject* o, ColliderState* const*& list, std::size_t& n, ColliderState*& single) {
+    static void Members(const btCollisionObject* o, ColliderState* const*& list, std::size_t& n,
+                        ColliderState*& single) {
         if (o->getUserIndex() == kBodyTag) {
             auto* b = static_cast<BodyState*>(o->getUserPointer());
             list = b->solids.data();
@@ -240,13 +255,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return ObjectsMayInteract(a, b);
     }
 
-    static ColliderState* ColliderOf(const btCollisionObject* o, int childIndex) { return ColliderOfObject(o, childIndex); }
+    static ColliderState* ColliderOf(const btCollisionObject* o, int childIndex) {
+        return ColliderOfObject(o, childIndex);
+    }
 
     // ---------------------------------------------------------------- lookup
 
     template <class S>
     static auto FindById(std::vector<std::unique_ptr<S>>& list, std::uint64_t id) {
-        return std::lower_bound(list.begin(), list.end(), id, [](const std::unique_ptr<S>& s, std::uint64_t v) { return s->id < v; });
+        return std::lower_bound(list.begin(), list.end(), id,
+                                [](const std::unique_ptr<S>& s, std::uint64_t v) { return s->id < v; });
     }
 
     BodyState* ResolveOwner(const Collider& c) const {
@@ -278,18 +296,24 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 break;
             }
             case Collider::ShapeKind::Box: {
-                Vec3 h{std::abs(c._size.x) * s.x * 0.5f, std::abs(c._size.y) * s.y * 0.5f, std::abs(c._size.z) * s.z * 0.5f};
-                shape = std::make_unique<btBoxShape>(btVector3(std::max(h.x, 1e-4f), std::max(h.y, 1e-4f), std::max(h.z, 1e-4f)));
+                Vec3 h{std::abs(c._size.x) * s.x * 0.5f, std::abs(c._size.y) * s.y * 0.5f,
+                       std::abs(c._size.z) * s.z * 0.5f};
+                shape = std::make_unique<btBoxShape>(
+                    btVector3(std::max(h.x, 1e-4f), std::max(h.y, 1e-4f), std::max(h.z, 1e-4f)));
                 break;
             }
             case Collider::ShapeKind::Capsule: {
                 int d = c._direction;
-                float across = d == 0 ? std::max(s.y, s.z) : (d == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+                float across =
+                    d == 0 ? std::max(s.y, s.z) : (d == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
                 float r = std::max(1e-4f, std::abs(c._radius) * across);
                 float shaft = std::max(0.0f, std::abs(c._height) * s[d] - 2.0f * r);
-                if (d == 0) shape = std::make_unique<btCapsuleShapeX>(r, shaft);
-                else if (d == 2) shape = std::make_unique<btCapsuleShapeZ>(r, shaft);
-                else shape = std::make_unique<btCapsuleShape>(r, shaft);
+                if (d == 0)
+                    shape = std::make_unique<btCapsuleShapeX>(r, shaft);
+                else if (d == 2)
+                    shape = std::make_unique<btCapsuleShapeZ>(r, shaft);
+                else
+                    shape = std::make_unique<btCapsuleShape>(r, shaft);
                 break;
             }
         }
@@ -339,7 +363,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         c.placed = true;
         if (c.owner && !c.trigger) {
             auto& s = c.owner->solids;
-            s.insert(std::lower_bound(s.begin(), s.end(), &c, [](ColliderState* a, ColliderState* b) { return a->id < b->id; }), &c);
+            s.insert(std::lower_bound(s.begin(), s.end(), &c,
+                                      [](ColliderState* a, ColliderState* b) { return a->id < b->id; }),
+                     &c);
             RebuildBody(*c.owner);
             return;
         }
@@ -368,7 +394,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             shape = std::make_unique<btEmptyShape>();
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-            for (ColliderState* c : b.solids) compound->addChildShape(c->local, c->shape.get());
+            for (ColliderState* c : b.solids)
+                compound->addChildShape(c->local, c->shape.get());
             if (b.solids.size() == 1) single = b.solids[0]->shape.get();
             shape = std::move(compound);
         }
@@ -377,9 +404,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         float mass = kinematic ? 0.0f : std::max(rb._mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
-            if (single) single->calculateLocalInertia(mass, inertia);
-            else if (!b.solids.empty()) shape->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+            if (single)
+                single->calculateLocalInertia(mass, inertia);
+            else if (!b.solids.empty())
+                shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
         }
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
@@ -397,18 +427,22 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.shape = std::move(shape);  // the old shape goes only after the body lets go of it
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
-        int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = b.body->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.body->setCollisionFlags(flags);
         b.body->setFlags(rb._useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
         b.body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         auto factor = [&](RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
-            return btVector3(HasConstraint(rb._constraints, x) ? 0.0f : 1.0f, HasConstraint(rb._constraints, y) ? 0.0f : 1.0f,
+            return btVector3(HasConstraint(rb._constraints, x) ? 0.0f : 1.0f,
+                             HasConstraint(rb._constraints, y) ? 0.0f : 1.0f,
                              HasConstraint(rb._constraints, z) ? 0.0f : 1.0f);
         };
-        b.body->setLinearFactor(factor(RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+        b.body->setLinearFactor(factor(RigidbodyConstraints::FreezePositionX,
+                                       RigidbodyConstraints::FreezePositionY,
                                        RigidbodyConstraints::FreezePositionZ));
-        b.body->setAngularFactor(factor(RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+        b.body->setAngularFactor(factor(RigidbodyConstraints::FreezeRotationX,
+                                        RigidbodyConstraints::FreezeRotationY,
                                         RigidbodyConstraints::FreezeRotationZ));
         if (!kinematic && !b.solids.empty()) {
             // Fast balls must not pass through thin walls between two steps.
@@ -428,7 +462,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b.body->setAngularVelocity(btVector3(0, 0, 0));
         } else {
             b.body->setLinearVelocity(lin * b.body->getLinearFactor());
-            b.body->setAngularVelocity(ClampAngular(ang * b.body->getAngularFactor(), rb._maxAngularVelocity));
+            b.body->setAngularVelocity(
+                ClampAngular(ang * b.body->getAngularFactor(), rb._maxAngularVelocity));
         }
         b.synced = pose;
         b.stamp = ChainStamp(rb.GetTransform());
@@ -453,7 +488,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         for (int pass = 0; pass < 8 && !dirty.empty(); ++pass) {
             auto batch = std::move(dirty);
             dirty.clear();
-            std::sort(batch.begin(), batch.end(), [](ColliderState* a, ColliderState* b) { return a->id < b->id; });
+            std::sort(batch.begin(), batch.end(),
+                      [](ColliderState* a, ColliderState* b) { return a->id < b->id; });
             for (ColliderState* c : batch) {
                 c->dirty = false;
                 Unplace(*c);
@@ -485,9 +521,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (s == c.stamp) continue;
             c.stamp = s;
             Vec3 scale = AbsScale(t);
-            bool scaleChanged = std::abs(scale.x - c.scale.x) > kPoseEpsilon || std::abs(scale.y - c.scale.y) > kPoseEpsilon ||
+            bool scaleChanged = std::abs(scale.x - c.scale.x) > kPoseEpsilon ||
+                                std::abs(scale.y - c.scale.y) > kPoseEpsilon ||
                                 std::abs(scale.z - c.scale.z) > kPoseEpsilon;
-            if (scaleChanged || c.col->GetSceneObject().Layer() != c.layer || ResolveOwner(*c.col) != c.owner) {
+            if (scaleChanged || c.col->GetSceneObject().Layer() != c.layer ||
+                ResolveOwner(*c.col) != c.owner) {
                 MarkDirty(c);
                 continue;
             }
@@ -502,7 +540,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 } else {
                     auto& s2 = c.owner->solids;
                     int index = static_cast<int>(std::find(s2.begin(), s2.end(), &c) - s2.begin());
-                    static_cast<btCompoundShape*>(c.owner->shape.get())->updateChildTransform(index, local, true);
+                    static_cast<btCompoundShape*>(c.owner->shape.get())
+                        ->updateChildTransform(index, local, true);
                     this->world.updateSingleAabb(c.owner->body.get());
                 }
             } else {
@@ -530,10 +569,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 bool pushed = rb._pendingAcceleration != Vec3{} || rb._pendingForce != Vec3{} ||
                               rb._pendingAngularAcceleration != Vec3{} || rb._pendingTorque != Vec3{};
                 if (pushed) {
-                    btVector3 dv = (ToBt(rb._pendingAcceleration) + ToBt(rb._pendingForce) * body.getInvMass()) * dt;
+                    btVector3 dv =
+                        (ToBt(rb._pendingAcceleration) + ToBt(rb._pendingForce) * body.getInvMass()) * dt;
                     body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
-                    btVector3 dw = (ToBt(rb._pendingAngularAcceleration) + body.getInvInertiaTensorWorld() * ToBt(rb._pendingTorque)) * dt;
-                    body.setAngularVelocity(ClampAngular(body.getAngularVelocity() + dw * body.getAngularFactor(), rb._maxAngularVelocity));
+                    btVector3 dw = (ToBt(rb._pendingAngularAcceleration) +
+                                    body.getInvInertiaTensorWorld() * ToBt(rb._pendingTorque)) *
+                                   dt;
+                    body.setAngularVelocity(ClampAngular(
+                        body.getAngularVelocity() + dw * body.getAngularFactor(), rb._maxAngularVelocity));
                     body.activate(true);
                 }
                 b.preStepVelocity = body.getLinearVelocity();
@@ -547,7 +590,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 }
             }
             rb._hasMove = false;
-            rb._pendingAcceleration = rb._pendingForce = rb._pendingAngularAcceleration = rb._pendingTorque = Vec3{};
+            rb._pendingAcceleration = rb._pendingForce = rb._pendingAngularAcceleration = rb._pendingTorque =
+                Vec3{};
         }
     }
 
@@ -585,7 +629,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     Vec3 VelocityOf(const ColliderState& c) const {
         if (!c.owner) return {};
-        return FromBt(c.owner->rb->_kinematic ? c.owner->body->getLinearVelocity() : c.owner->preStepVelocity);
+        return FromBt(c.owner->rb->_kinematic ? c.owner->body->getLinearVelocity()
+                                              : c.owner->preStepVelocity);
     }
 
     Event& NextEvent() {
@@ -595,7 +640,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return e;
     }
 
-    void FillSide(Event& e, bool trigger, ColliderState& self, ColliderState& other, const Record* first, const Record* last, bool selfIsLo) {
+    void FillSide(Event& e, bool trigger, ColliderState& self, ColliderState& other, const Record* first,
+                  const Record* last, bool selfIsLo) {
         e.trigger = trigger;
         e.self = self.col;
         e.other = other.col;
@@ -605,7 +651,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         e.collision.rigidbody = other.owner ? other.owner->rb : nullptr;
         e.collision.relativeVelocity = VelocityOf(self) - VelocityOf(other);
         for (const Record* r = first; r != last; ++r)
-            e.collision.contacts.push_back({r->point, selfIsLo ? r->normalTowardsLo : -r->normalTowardsLo, r->separation});
+            e.collision.contacts.push_back(
+                {r->point, selfIsLo ? r->normalTowardsLo : -r->normalTowardsLo, r->separation});
     }
 
     void CollectEvents() {
@@ -626,8 +673,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 if (!a || !b || a == b) continue;
                 bool aLo = a->id < b->id;
                 Vec3 normal = FromBt(p.m_normalWorldOnB);  // points from b towards a
-                Record r{MakeKey(a->id, b->id), aLo ? a : b, aLo ? b : a,
-                         FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), aLo ? normal : -normal, p.getDistance(), seq++};
+                Record r{MakeKey(a->id, b->id),
+                         aLo ? a : b,
+                         aLo ? b : a,
+                         FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                         aLo ? normal : -normal,
+                         p.getDistance(),
+                         seq++};
                 records.push_back(r);
             }
         }
@@ -670,13 +722,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (!self || !other) continue;
             recipients.clear();
             SceneObject& own = self->GetSceneObject();
-            for (auto& c : own.Components()) recipients.emplace_back(c.get());
+            for (auto& c : own.Components())
+                recipients.emplace_back(c.get());
             Rigidbody* body = self->_state && self->_state->owner ? self->_state->owner->rb : nullptr;
             if (body && &body->GetSceneObject() != &own)
-                for (auto& c : body->GetSceneObject().Components()) recipients.emplace_back(c.get());
+                for (auto& c : body->GetSceneObject().Components())
+                    recipients.emplace_back(c.get());
             for (auto& ref : recipients) {
                 Component* c = ref.Get();
-                if (!c || !c->GetSceneObject().ActiveInHierarchy() || c->GetSceneObject().IsDestroyPending()) continue;
+                if (!c || !c->GetSceneObject().ActiveInHierarchy() || c->GetSceneObject().IsDestroyPending())
+                    continue;
                 if (e.trigger) {
                     Collider* o = e.other.Get();
                     if (!o) break;
@@ -707,8 +762,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that are still registered (an engine torn down oddly) must not point at us.
-    for (auto& c : _impl->colliders) c->col->_state = nullptr, c->col->_world = nullptr;
-    for (auto& b : _impl->bodies) b->rb->_state = nullptr, b->rb->_world = nullptr;
+    for (auto& c : _impl->colliders)
+        c->col->_state = nullptr, c->col->_world = nullptr;
+    for (auto& b : _impl->bodies)
+        b->rb->_state = nullptr, b->rb->_world = nullptr;
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -727,10 +784,13 @@ void PhysicsWorld::SyncTransforms() {
     _impl->PushTransforms();
 }
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(_impl->bodies.size());
+}
 int PhysicsWorld::ColliderCount() const {
     int n = 0;
-    for (auto& c : _impl->colliders) n += c->placed ? 1 : 0;
+    for (auto& c : _impl->colliders)
+        n += c->placed ? 1 : 0;
     return n;
 }
 
@@ -791,7 +851,8 @@ bool PhysicsWorld::LoadLayerCollisionMatrixFromText(std::string_view text) {
             return false;
         }
         for (const auto& pair : *it) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer()) {
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                !pair[1].is_number_integer()) {
                 Log::Error("layer collision matrix: every entry of \"ignore\" must be [a, b]");
                 return false;
             }
@@ -828,8 +889,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     auto it = std::lower_bound(list.begin(), list.end(), key);
     bool present = it != list.end() && *it == key;
     if (ignore == present) return;
-    if (ignore) list.insert(it, key);
-    else list.erase(it);
+    if (ignore)
+        list.insert(it, key);
+    else
+        list.erase(it);
     if (a._state && a._state->placed) _impl->MarkDirty(*a._state);
     if (b._state && b._state->placed) _impl->MarkDirty(*b._state);
     if (ignore) {
@@ -840,7 +903,8 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const {
-    return std::binary_search(_impl->ignored.begin(), _impl->ignored.end(), MakeKey(a.InstanceId(), b.InstanceId()));
+    return std::binary_search(_impl->ignored.begin(), _impl->ignored.end(),
+                              MakeKey(a.InstanceId(), b.InstanceId()));
 }
 
 // ---------------------------------------------------------------- raycasts
@@ -855,11 +919,14 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* c = ColliderOfObject(r.m_collisionObject, index);
-        if (!c || !((mask >> c->layer) & 1u) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (!c || !((mask >> c->layer) & 1u) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 };
@@ -930,8 +997,12 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
     if (rb._state) _impl->RebuildBody(*rb._state);
 }
 
-Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const { return FromBt(rb._state->body->getLinearVelocity()); }
-Vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const { return FromBt(rb._state->body->getAngularVelocity()); }
+Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
+    return FromBt(rb._state->body->getLinearVelocity());
+}
+Vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
+    return FromBt(rb._state->body->getAngularVelocity());
+}
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3& v) {
     btRigidBody& body = *rb._state->body;
@@ -949,7 +1020,8 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const Vec3& w) {
 
 void PhysicsWorld::ApplyImpulse(Rigidbody& rb, const Vec3& impulse) {
     btRigidBody& body = *rb._state->body;
-    body.setLinearVelocity(body.getLinearVelocity() + ToBt(impulse) * body.getInvMass() * body.getLinearFactor());
+    body.setLinearVelocity(body.getLinearVelocity() +
+                           ToBt(impulse) * body.getInvMass() * body.getLinearFactor());
     body.activate(true);
 }
 
@@ -960,10 +1032,18 @@ void PhysicsWorld::ApplyTorqueImpulse(Rigidbody& rb, const Vec3& impulse) {
     body.activate(true);
 }
 
-Vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const { return FromBt(rb._state->body->getWorldTransform().getOrigin()); }
-Quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const { return FromBt(rb._state->body->getWorldTransform().getRotation()); }
-bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const { return rb._state->body->getActivationState() == ISLAND_SLEEPING; }
-void PhysicsWorld::WakeBody(Rigidbody& rb) { rb._state->body->activate(true); }
+Vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
+    return FromBt(rb._state->body->getWorldTransform().getOrigin());
+}
+Quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
+    return FromBt(rb._state->body->getWorldTransform().getRotation());
+}
+bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
+    return rb._state->body->getActivationState() == ISLAND_SLEEPING;
+}
+void PhysicsWorld::WakeBody(Rigidbody& rb) {
+    rb._state->body->activate(true);
+}
 
 // ---------------------------------------------------------------- colliders
 

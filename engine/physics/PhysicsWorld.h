@@ -21,7 +21,7 @@ class Collider;
 /// and in every fixed step pushes moved transforms, steps once, writes dynamic bodies back and
 /// then reports contacts and overlaps that began.
 class PhysicsWorld final : public EngineSystem {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
@@ -58,7 +58,7 @@ public:
     int BodyCount() const;
     int ColliderCount() const;
 
-private:
+  private:
     friend class Rigidbody;
     friend class Collider;
     struct Impl;

@@ -10,10 +10,14 @@ namespace engine {
 
 namespace {
 Vec3 Masked(const Vec3& v, RigidbodyConstraints c, bool position) {
-    RigidbodyConstraints x = position ? RigidbodyConstraints::FreezePositionX : RigidbodyConstraints::FreezeRotationX;
-    RigidbodyConstraints y = position ? RigidbodyConstraints::FreezePositionY : RigidbodyConstraints::FreezeRotationY;
-    RigidbodyConstraints z = position ? RigidbodyConstraints::FreezePositionZ : RigidbodyConstraints::FreezeRotationZ;
-    return {HasConstraint(c, x) ? 0.0f : v.x, HasConstraint(c, y) ? 0.0f : v.y, HasConstraint(c, z) ? 0.0f : v.z};
+    RigidbodyConstraints x =
+        position ? RigidbodyConstraints::FreezePositionX : RigidbodyConstraints::FreezeRotationX;
+    RigidbodyConstraints y =
+        position ? RigidbodyConstraints::FreezePositionY : RigidbodyConstraints::FreezeRotationY;
+    RigidbodyConstraints z =
+        position ? RigidbodyConstraints::FreezePositionZ : RigidbodyConstraints::FreezeRotationZ;
+    return {HasConstraint(c, x) ? 0.0f : v.x, HasConstraint(c, y) ? 0.0f : v.y,
+            HasConstraint(c, z) ? 0.0f : v.z};
 }
 
 Vec3 ClampLength(const Vec3& v, float max) {
@@ -56,18 +60,26 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     if (_state) _world->BodySettingsChanged(*this);
 }
 
-Vec3 Rigidbody::Velocity() const { return _state ? _world->BodyVelocity(*this) : _velocity; }
-
-void Rigidbody::SetVelocity(const Vec3& velocity) {
-    if (_state) _world->SetBodyVelocity(*this, velocity);
-    else if (!_kinematic) _velocity = Masked(velocity, _constraints, true);
+Vec3 Rigidbody::Velocity() const {
+    return _state ? _world->BodyVelocity(*this) : _velocity;
 }
 
-Vec3 Rigidbody::AngularVelocity() const { return _state ? _world->BodyAngularVelocity(*this) : _angularVelocity; }
+void Rigidbody::SetVelocity(const Vec3& velocity) {
+    if (_state)
+        _world->SetBodyVelocity(*this, velocity);
+    else if (!_kinematic)
+        _velocity = Masked(velocity, _constraints, true);
+}
+
+Vec3 Rigidbody::AngularVelocity() const {
+    return _state ? _world->BodyAngularVelocity(*this) : _angularVelocity;
+}
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
-    if (_state) _world->SetBodyAngularVelocity(*this, w);
-    else if (!_kinematic) _angularVelocity = ClampLength(Masked(w, _constraints, false), _maxAngularVelocity);
+    if (_state)
+        _world->SetBodyAngularVelocity(*this, w);
+    else if (!_kinematic)
+        _angularVelocity = ClampLength(Masked(w, _constraints, false), _maxAngularVelocity);
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
@@ -78,25 +90,39 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (_kinematic) return;
     switch (mode) {
-        case ForceMode::Force: _pendingForce += force; break;
-        case ForceMode::Acceleration: _pendingAcceleration += force; break;
-        case ForceMode::Impulse:
-            if (_state) _world->ApplyImpulse(*this, force);
-            else _velocity += Masked(force / _mass, _constraints, true);
+        case ForceMode::Force:
+            _pendingForce += force;
             break;
-        case ForceMode::VelocityChange: SetVelocity(Velocity() + force); break;
+        case ForceMode::Acceleration:
+            _pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            if (_state)
+                _world->ApplyImpulse(*this, force);
+            else
+                _velocity += Masked(force / _mass, _constraints, true);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(Velocity() + force);
+            break;
     }
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (_kinematic) return;
     switch (mode) {
-        case ForceMode::Force: _pendingTorque += torque; break;
-        case ForceMode::Acceleration: _pendingAngularAcceleration += torque; break;
+        case ForceMode::Force:
+            _pendingTorque += torque;
+            break;
+        case ForceMode::Acceleration:
+            _pendingAngularAcceleration += torque;
+            break;
         case ForceMode::Impulse:
             if (_state) _world->ApplyTorqueImpulse(*this, torque);
             break;
-        case ForceMode::VelocityChange: SetAngularVelocity(AngularVelocity() + torque); break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(AngularVelocity() + torque);
+            break;
     }
 }
 
@@ -105,9 +131,15 @@ void Rigidbody::MovePosition(const Vec3& position) {
     _moveTarget = position;
 }
 
-Vec3 Rigidbody::Position() const { return _state ? _world->BodyPosition(*this) : GetTransform().Position(); }
-Quat Rigidbody::Rotation() const { return _state ? _world->BodyRotation(*this) : GetTransform().Rotation(); }
-bool Rigidbody::IsSleeping() const { return _state ? _world->BodySleeping(*this) : false; }
+Vec3 Rigidbody::Position() const {
+    return _state ? _world->BodyPosition(*this) : GetTransform().Position();
+}
+Quat Rigidbody::Rotation() const {
+    return _state ? _world->BodyRotation(*this) : GetTransform().Rotation();
+}
+bool Rigidbody::IsSleeping() const {
+    return _state ? _world->BodySleeping(*this) : false;
+}
 void Rigidbody::WakeUp() {
     if (_state) _world->WakeBody(*this);
 }

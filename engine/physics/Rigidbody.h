@@ -15,7 +15,7 @@ struct BodyState;
 /// it. Dynamic bodies are moved by physics and written back to their transform after each step;
 /// kinematic bodies follow their transform (or MovePosition) and push dynamic ones.
 class Rigidbody final : public Component {
-public:
+  public:
     /// Mass in kilograms (at least 1e-4); may change at run time.
     float Mass() const { return _mass; }
     void SetMass(float mass);
@@ -58,7 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     PhysicsWorld* _world = nullptr;

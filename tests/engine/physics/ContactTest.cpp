@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+using namespace physicstest;
+
+namespace {
+
+// A kinematic box facing -z at z = 0 and a ball flying at it along +z.
+struct PaddleScene {
+    std::vector<Hit> log;
+    Engine engine;
+    SceneObject* paddle = nullptr;
+    SceneObject* ball = nullptr;
+
+    explicit PaddleScene(float speed = 10.0f) {
+        paddle = &SceneObject::Create("Paddle");
+        paddle->AddComponent<BoxCollider>().SetSize({4, 4, 0.5f});
+        paddle->AddComponent<Rigidbody>().SetIsKinematic(true);
+        paddle->AddComponent<Probe>(log);
+        ball = &MakeBall("Ball", {0, 0, -3}, 0.25f);
+        ball->AddComponent<Probe>(log);
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetVelocity({0, 0, speed});
+    }
+};
+
+}  // namespace
+
+TEST(Contact, BallHittingKinematicPaddleReportsToBothWithAReflectingNormal) {
+    struct Case {
+        const char* name;
+        Vec3 paddleEuler;
+        Vec3 velocity;
+    };
+    const Case cases[] = {
+        {"head on", {0, 0, 0}, {0, 0, 10}},
+        {"slanted", {0, 0, 0}, {3, 0, 9}},
+        {"turned paddle", {0, 30, 0}, {0, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaddleScene s;
+        s.paddle->GetTransform().SetEulerAngles(c.paddleEuler);
+        s.ball->GetComponent<Rigidbody>()->SetVelocity(c.velocity);
+        Vec3 normalOnBall{};
+        s.ball->GetComponent<Probe>()->onCollision = [&](const Collision& col) {
+            normalOnBall = col.contacts.at(0).normal;
+            EXPECT_EQ(col.collider.Get(), s.paddle->GetComponent<BoxCollider>());
+            EXPECT_EQ(col.rigidbody.Get(), s.paddle->GetComponent<Rigidbody>());
+            EXPECT_NEAR(col.relativeVelocity.z, c.velocity.z, 1e-3f);
+        };
+        Steps(s.engine, 40);
+        EXPECT_EQ(Count(s.log, "collision", "Ball", "Paddle"), 1);
+        EXPECT_EQ(Count(s.log, "collision", "Paddle", "Ball"), 1);
+        // The paddle's face normal, pointing back at the ball; the other side sees it reversed.
+        Vec3 face = Quat::Euler(c.paddleEuler) * Vec3(0, 0, -1);
+        EXPECT_NEAR(Vec3::Dot(normalOnBall, face), 1.0f, 1e-3f);
+        for (auto& h : s.log)
+            if (h.receiver == "Paddle") EXPECT_NEAR(Vec3::Dot(h.normal, face), -1.0f, 1e-3f);
+        Vec3 in = c.velocity.Normalized();
+        Vec3 out = Vec3::Reflect(in, normalOnBall);
+        Vec3 expected = in - face * (2.0f * Vec3::Dot(in, face));
+        EXPECT_NEAR((out - expected).Magnitude(), 0.0f, 1e-3f);
+        EXPECT_GT(Vec3::Dot(out, face), 0.0f);
+    }
+}
+
+TEST(Contact, EachContactReportsOnceUntilThePairSeparates) {
+    std::vector<Hit> log;
+    Engine engine;
+    MakeGround();
+    auto& ball = MakeBall("Ball", {0, 1, 0}, 0.25f);
+    ball.AddComponent<Probe>(log);
+    // Landing, settling and resting for five seconds is one start of contact.
+    Steps(engine, 250);
+    EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
+    // Lifted clear and dropped again: a second one.
+    ball.GetTransform().SetPosition({0, 1, 0});
+    Steps(engine, 60);
+    EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), 2);
+    // A ball that bounces off the paddle and drifts away meets it again when sent back.
+    PaddleScene s(10.0f);
+    Steps(s.engine, 40);
+    ASSERT_EQ(Count(s.log, "collision", "Ball", "Paddle"), 1);
+    s.ball->GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+    Steps(s.engine, 20);
+    EXPECT_EQ(Count(s.log, "collision", "Ball", "Paddle"), 2);
+    EXPECT_EQ(Count(s.log, "collision", "Paddle", "Ball"), 2);
+}
+
+TEST(Contact, KinematicBodyEnteringStaticTriggerReportsOncePerEntry) {
+    std::vector<Hit> log;
+    Engine engine;
+    auto& zone = SceneObject::Create("Zone");
+    zone.AddComponent<BoxCollider>().SetIsTrigger(true);
+    zone.AddComponent<Probe>(log);
+    auto& walker = SceneObject::Create("Walker");
+    walker.AddComponent<CapsuleCollider>().SetRadius(0.3f);
+    walker.AddComponent<Rigidbody>().SetIsKinematic(true);
+    walker.AddComponent<Probe>(log);
+    walker.GetTransform().SetPosition({-5, 0, 0});
+    // Walk through the zone, back out, and in again.
+    auto walk = [&](float from, float to, int steps) {
+        for (int i = 1; i <= steps; ++i) {
+            walker.GetTransform().SetPosition({from + (to - from) * i / steps, 0, 0});
+            Steps(engine, 1);
+        }
+    };
+    walk(-5, 0, 50);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Walker"), 1);
+    EXPECT_EQ(Count(log, "trigger", "Walker", "Zone"), 1);
+    walk(0, 0.2f, 20);  // moving inside does not report again
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Walker"), 1);
+    walk(0.2f, 5, 50);
+    walk(5, 0, 50);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Walker"), 2);
+    EXPECT_EQ(Count(log, "trigger", "Walker", "Zone"), 2);
+    EXPECT_EQ(Count(log, "collision", "Zone", "Walker"), 0);
+}
+
+TEST(Contact, PairsWithoutAnyMovingBodyNeverReport) {
+    struct Case {
+        const char* name;
+        bool aTrigger, bTrigger;
+        int aBody, bBody;  // 0 none, 1 kinematic
+    };
+    const Case cases[] = {
+        {"two static solids", false, false, 0, 0},    {"static trigger and static solid", true, false, 0, 0},
+        {"two static triggers", true, true, 0, 0},    {"kinematic and static solids", false, false, 1, 0},
+        {"two kinematic solids", false, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> log;
+        Engine engine;
+        auto make = [&](const char* name, bool trigger, int body, float x) -> SceneObject& {
+            auto& o = SceneObject::Create(name);
+            o.GetTransform().SetPosition({x, 0, 0});
+            o.AddComponent<BoxCollider>().SetIsTrigger(trigger);
+            if (body) o.AddComponent<Rigidbody>().SetIsKinematic(true);
+            o.AddComponent<Probe>(log);
+            return o;
+        };
+        make("A", c.aTrigger, c.aBody, 0.0f);
+        auto& b = make("B", c.bTrigger, c.bBody, 0.5f);
+        Steps(engine, 5);
+        b.GetTransform().SetPosition({0.2f, 0, 0});
+        Steps(engine, 5);
+        EXPECT_TRUE(log.empty()) << log.size() << " callbacks, first " << (log.empty() ? "" : log[0].kind);
+    }
+}
+
+TEST(Contact, IgnoreCollisionAndTheLayerMatrixStopAPair) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& ball, SceneObject& ground)> setup;
+        bool expectContact;
+    };
+    const Case cases[] = {
+        {"nothing set", [](SceneObject&, SceneObject&) {}, true},
+        {"ignored pair",
+         [](SceneObject& ball, SceneObject& ground) {
+             Physics::IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+         },
+         false},
+        {"ignored then allowed again",
+         [](SceneObject& ball, SceneObject& ground) {
+             Physics::IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+             Physics::IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>(),
+                                      false);
+         },
+         true},
+        {"layers apart",
+         [](SceneObject& ball, SceneObject& ground) {
+             ball.SetLayer(13);
+             ground.SetLayer(10);
+             Physics::SetLayerCollision(13, 10, false);
+         },
+         false},
+        {"other layers apart",
+         [](SceneObject& ball, SceneObject& ground) {
+             ball.SetLayer(13);
+             ground.SetLayer(10);
+             Physics::SetLayerCollision(13, 12, false);
+         },
+         true},
+        {"ball moved onto a non-colliding layer at run time",
+         [](SceneObject& ball, SceneObject& ground) {
+             ground.SetLayer(10);
+             Physics::SetLayerCollision(13, 10, false);
+             Steps(Engine::Current(), 2);
+             ball.SetLayer(13);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> log;
+        Engine engine;
+        auto& ground = MakeGround();
+        ground.AddComponent<Probe>(log);
+        auto& ball = MakeBall("Ball", {0, 1, 0}, 0.25f);
+        ball.AddComponent<Probe>(log);
+        c.setup(ball, ground);
+        Steps(engine, 60);
+        EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), c.expectContact ? 1 : 0);
+        EXPECT_EQ(Count(log, "collision", "Ground", "Ball"), c.expectContact ? 1 : 0);
+        if (c.expectContact)
+            EXPECT_NEAR(ball.GetTransform().Position().y, 0.25f, 0.03f);
+        else
+            EXPECT_LT(ball.GetTransform().Position().y, -1.0f);  // fell through
+    }
+}
+
+TEST(Contact, IgnoringWhileTouchingStopsThePushAndLaterContactsOnly) {
+    std::vector<Hit> log;
+    Engine engine;
+    auto& ground = MakeGround();
+    auto& ball = MakeBall("Ball", {0, 1, 0}, 0.25f);
+    ball.AddComponent<Probe>(log);
+    Steps(engine, 60);
+    ASSERT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
+    Physics::IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    Steps(engine, 60);
+    EXPECT_LT(ball.GetTransform().Position().y, -1.0f);
+    EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
+}
+
+TEST(Contact, LayerMatrixLoadsFromJson) {
+    struct Case {
+        const char* text;
+        bool ok;
+        bool collide_13_10;
+    };
+    const Case cases[] = {
+        {R"({"ignore": [[13, 10], [8, 12]]})", true, false},
+        {R"({})", true, true},
+        {R"({"ignore": [[13, 40]]})", false, true},
+        {R"({"ignore": [13, 10]})", false, true},
+        {R"(not json)", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::LogCapture logs;
+        Engine engine;
+        auto& world = engine.GetSystem<PhysicsWorld>();
+        EXPECT_EQ(world.LoadLayerCollisionMatrixFromText(c.text), c.ok);
+        EXPECT_EQ(world.GetLayerCollision(13, 10), c.collide_13_10);
+        EXPECT_EQ(world.GetLayerCollision(10, 13), c.collide_13_10);
+        EXPECT_TRUE(world.GetLayerCollision(13, 13));
+        EXPECT_EQ(logs.ErrorCount(), c.ok ? 0 : 1);
+    }
+    Engine engine;
+    EXPECT_FALSE(Physics::LoadLayerCollisionMatrix("/nonexistent/matrix.json"));
+}
+
+TEST(Contact, CallbacksReachTheBodyObjectOfAChildCollider) {
+    std::vector<Hit> log;
+    Engine engine;
+    auto& ground = MakeGround();
+    ground.AddComponent<Probe>(log);
+    auto& ball = SceneObject::Create("BallRoot");
+    ball.GetTransform().SetPosition({0, 2, 0});
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<Probe>(log);
+    auto& model = SceneObject::Create("Model");
+    model.GetTransform().SetParent(&ball.GetTransform(), false);
+    model.AddComponent<SphereCollider>().SetRadius(0.3f);
+    model.AddComponent<Probe>(log);
+    Steps(engine, 100);
+    EXPECT_EQ(Count(log, "collision", "Model", "Ground"), 1);
+    EXPECT_EQ(Count(log, "collision", "BallRoot", "Ground"), 1);
+    EXPECT_EQ(Count(log, "collision", "Ground", "Model"), 1);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.3f, 0.03f);
+}
+
+TEST(Contact, DynamicBallThroughTriggerAndTriggerSwitchedToSolid) {
+    std::vector<Hit> log;
+    Engine engine;
+    auto& area = SceneObject::Create("DeadArea");
+    area.GetTransform().SetPosition({0, 0, 0});
+    auto& box = area.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    area.AddComponent<Probe>(log);
+    auto& ball = MakeBall("Ball", {0, 0, -3}, 0.2f);
+    ball.AddComponent<Probe>(log);
+    auto* rb = ball.GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 5});
+    Steps(engine, 100);
+    EXPECT_EQ(Count(log, "trigger", "DeadArea", "Ball"), 1);
+    EXPECT_EQ(Count(log, "trigger", "Ball", "DeadArea"), 1);
+    EXPECT_GT(ball.GetTransform().Position().z, 5.0f);  // passed through
+    // Now solid: the ball comes back and is stopped.
+    box.SetIsTrigger(false);
+    rb->SetVelocity({0, 0, -5});
+    Steps(engine, 100);
+    EXPECT_EQ(Count(log, "collision", "Ball", "DeadArea"), 1);
+    EXPECT_GT(ball.GetTransform().Position().z, 0.5f);
+}
+
+TEST(Contact, DisabledColliderMakesNoContactsAndReportsAgainWhenEnabled) {
+    std::vector<Hit> log;
+    Engine engine;
+    auto& zone = SceneObject::Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    zone.AddComponent<Probe>(log);
+    auto& walker = SceneObject::Create("Walker");
+    walker.AddComponent<SphereCollider>();
+    walker.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Walker"), 1);
+    box.SetEnabled(false);
+    Steps(engine, 5);
+    box.SetEnabled(true);
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Walker"), 2);
+}
+
+TEST(Contact, DestroyingOrDeactivatingInsideCallbacksIsSafe) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& self, const Collision& c)> action;
+        bool ballRemains;
+        int otherHits;  // the other ball lands in the same step, after this one
+    };
+    const Case cases[] = {
+        {"destroy immediately", [](SceneObject& self, const Collision&) { DestroyImmediate(self); }, false,
+         1},
+        {"destroy at end of frame", [](SceneObject& self, const Collision&) { Destroy(self); }, false, 1},
+        {"deactivate", [](SceneObject& self, const Collision&) { self.SetActive(false); }, true, 1},
+        {"destroy the other side (the ground, before the other ball's turn)",
+         [](SceneObject&, const Collision& c) { DestroyImmediate(*c.object); }, true, 0},
+        {"destroy own collider",
+         [](SceneObject& self, const Collision&) { DestroyImmediate(*self.GetComponent<Collider>()); }, true,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> log;
+        Engine engine;
+        // Two balls land on the ground in the same step, and a probe on the ground too.
+        auto& ground = MakeGround();
+        ground.AddComponent<Probe>(log);
+        auto& ball = MakeBall("Ball", {0, 1, 0}, 0.25f);
+        auto& other = MakeBall("Other", {2, 1, 0}, 0.25f);
+        other.AddComponent<Probe>(log);
+        Ref<SceneObject> ballRef = &ball;
+        auto& probe = ball.AddComponent<Probe>(log);
+        probe.onCollision = [&ball, &c](const Collision& col) { c.action(ball, col); };
+        Steps(engine, 80);
+        EXPECT_EQ(static_cast<bool>(ballRef), c.ballRemains);
+        EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
+        EXPECT_EQ(Count(log, "collision", "Other", "Ground"), c.otherHits);
+        Steps(engine, 20);
+    }
+}
+
+TEST(Contact, FailingCallbackIsReportedAndOthersStillRun) {
+    testsupport::LogCapture logs;
+    std::vector<Hit> log;
+    Engine engine;
+    auto& ground = MakeGround();
+    ground.AddComponent<Probe>(log);
+    auto& ball = MakeBall("Ball", {0, 1, 0}, 0.25f);
+    ball.AddComponent<Probe>(log).onCollision = [](const Collision&) { throw std::runtime_error("boom"); };
+    Steps(engine, 60);
+    EXPECT_EQ(Count(log, "collision", "Ground", "Ball"), 1);
+    EXPECT_TRUE(logs.Contains("boom"));
+}
