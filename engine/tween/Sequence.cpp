@@ -22,7 +22,8 @@ Sequence& Sequence::Join(const TweenHandle& tween) {
 Sequence& Sequence::Insert(float time, const TweenHandle& tween) {
     TweenRecord* seq = Record();
     TweenRecord* child = tween.Record();
-    if (seq && child && tween.System() == System()) System()->Insert(*seq, *child, time < 0.0f ? 0.0 : time, false);
+    if (seq && child && tween.System() == System())
+        System()->Insert(*seq, *child, time < 0.0f ? 0.0 : time, false);
     return *this;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 /// a single tween (its easing, loops and delay apply to the whole). Build it before its first
 /// update; a tween added to a sequence is played only by it.
 class Sequence : public TweenSettings<Sequence> {
-public:
+  public:
     Sequence() = default;
 
     /// Adds `tween` at the end of the timeline.
@@ -30,7 +30,7 @@ public:
     /// The sequence as a plain tween handle (to keep in a Tween field or nest it).
     operator Tween() const { return Tween(_anchor, _index, _generation); }
 
-private:
+  private:
     friend class TweenSystem;
     using TweenSettings<Sequence>::TweenSettings;
 };

@@ -6,10 +6,10 @@ namespace engine {
 
 /// Handle of one tween (or of a sequence seen as a tween). Made by the Tweens functions.
 class Tween : public TweenSettings<Tween> {
-public:
+  public:
     Tween() = default;
 
-private:
+  private:
     friend class TweenSystem;
     friend class Sequence;
     using TweenSettings<Tween>::TweenSettings;

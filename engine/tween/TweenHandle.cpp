@@ -21,7 +21,8 @@ bool TweenHandle::IsPlaying() const {
     TweenRecord* r = Record();
     if (!r || !r->TargetsAlive()) return false;
     // A nested tween plays when its outermost sequence does.
-    while (r->nested) r = System()->ParentOf(*r);
+    while (r->nested)
+        r = System()->ParentOf(*r);
     return r->playing && !r->completed;
 }
 

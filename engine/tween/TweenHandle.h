@@ -23,7 +23,7 @@ struct TweenAnchor {
 /// A weak, generation-checked reference to a tween or sequence. Safe to keep in a field and use
 /// after the tween finished or was killed: every call on a dead tween does nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     /// The tween exists: not killed, not finished and removed.
@@ -63,7 +63,7 @@ public:
     /// Whether both handles refer to the same live tween (two dead handles are equal).
     bool operator==(const TweenHandle& other) const;
 
-protected:
+  protected:
     friend class TweenSystem;
     friend class Sequence;
     TweenHandle(std::shared_ptr<TweenAnchor> anchor, std::uint32_t index, std::uint32_t generation)

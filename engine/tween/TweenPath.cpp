@@ -59,7 +59,8 @@ Vec3 TweenPath::PointOnSegment(int segment, float u) const {
 Vec3 TweenPath::PointAtLength(float fraction) const {
     if (_points.empty()) return {};
     if (_points.size() == 1 || Length() <= 0.0f) return _points.front();
-    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (fraction >= 1.0f) return _points.back();
+    fraction = std::max(fraction, 0.0f);
     float target = fraction * Length();
     // The first sample whose cumulative length reaches the target.
     auto it = std::lower_bound(_lengths.begin() + 1, _lengths.end(), target);
@@ -69,7 +70,8 @@ Vec3 TweenPath::PointAtLength(float fraction) const {
     float local = b > a ? (target - a) / (b - a) : 0.0f;
     int sample = static_cast<int>(k - 1);
     int segment = sample / _samplesPerSegment;
-    float u = (static_cast<float>(sample % _samplesPerSegment) + local) / static_cast<float>(_samplesPerSegment);
+    float u =
+        (static_cast<float>(sample % _samplesPerSegment) + local) / static_cast<float>(_samplesPerSegment);
     return PointOnSegment(segment, u);
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 /// A curve through waypoints, walked at constant speed through a table of arc lengths.
 /// Building it reuses its storage, so a path rebuilt with no more points allocates nothing.
 class TweenPath {
-public:
+  public:
     /// Builds the curve through `count` points in order. A closed path runs on from the last point
     /// back to the first. `resolution` is the number of samples per segment in the length table
     /// (and so how closely a Catmull-Rom path keeps a constant speed); at least 1.
@@ -28,7 +28,7 @@ public:
     /// Number of segments (one fewer than the points of an open path).
     int SegmentCount() const { return _points.size() < 2 ? 0 : static_cast<int>(_points.size()) - 1; }
 
-private:
+  private:
     std::vector<Vec3> _points;    // the closing point repeated at the end of a closed path
     std::vector<float> _lengths;  // cumulative length at each table sample, first 0
     PathType _type = PathType::Linear;

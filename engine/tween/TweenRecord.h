@@ -25,7 +25,15 @@ class Transform;
 enum class TweenMotion : std::uint8_t { Lerp, Slerp, EulerTurn, Jump, Path, Punch, Sequence };
 
 /// Where a tweener reads and writes its value.
-enum class TweenProperty : std::uint8_t { Generic, Position, LocalPosition, Rotation, LocalRotation, Scale, LocalScale };
+enum class TweenProperty : std::uint8_t {
+    Generic,
+    Position,
+    LocalPosition,
+    Rotation,
+    LocalRotation,
+    Scale,
+    LocalScale
+};
 
 /// One entry of a sequence's timeline: a nested tween or a callback.
 struct SequenceItem {

@@ -10,7 +10,7 @@ namespace engine {
 /// so that settings chain. Settings on a dead tween do nothing.
 template <class Self>
 class TweenSettings : public TweenHandle {
-public:
+  public:
     using TweenHandle::TweenHandle;
 
     /// The easing curve (default: the project's default ease; Linear for sequences).
@@ -74,7 +74,7 @@ public:
         return Me();
     }
 
-private:
+  private:
     Self& Me() { return static_cast<Self&>(*this); }
 };
 

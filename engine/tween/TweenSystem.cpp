@@ -16,16 +16,22 @@ namespace {
 // 60th step, not one later.
 constexpr double TIME_EPSILON = 1e-5;
 
-Vec3 AsVec3(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
+Vec3 AsVec3(const TweenValue& v) {
+    return {v.v[0], v.v[1], v.v[2]};
+}
 
-float SafeDivide(float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; }
+float SafeDivide(float a, float b) {
+    return std::fabs(b) > 1e-8f ? a / b : a;
+}
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : _engine(engine), _anchor(std::make_shared<TweenAnchor>()) {
     _anchor->system = this;
 }
 
-TweenSystem::~TweenSystem() { _anchor->system = nullptr; }
+TweenSystem::~TweenSystem() {
+    _anchor->system = nullptr;
+}
 
 // ---------------------------------------------------------------- records
 
@@ -57,9 +63,13 @@ TweenRecord* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) co
     return (r->alive && r->generation == generation) ? r : nullptr;
 }
 
-TweenRecord* TweenSystem::ParentOf(const TweenRecord& r) const { return _records[r.parent].get(); }
+TweenRecord* TweenSystem::ParentOf(const TweenRecord& r) const {
+    return _records[r.parent].get();
+}
 
-Tween TweenSystem::HandleOf(const TweenRecord& r) const { return Tween(_anchor, r.index, r.generation); }
+Tween TweenSystem::HandleOf(const TweenRecord& r) const {
+    return Tween(_anchor, r.index, r.generation);
+}
 
 Sequence TweenSystem::SequenceHandleOf(const TweenRecord& r) const {
     return Sequence(_anchor, r.index, r.generation);
@@ -230,7 +240,8 @@ void TweenSystem::Start(TweenRecord& r) {
         case TweenMotion::Jump:
         case TweenMotion::Path:
             if (r.relative)
-                for (int i = 0; i < 4; ++i) to.v[i] = s.v[i] + r.end.v[i];
+                for (int i = 0; i < 4; ++i)
+                    to.v[i] = s.v[i] + r.end.v[i];
             if (r.alphaOnly) {
                 to.v[0] = s.v[0];
                 to.v[1] = s.v[1];
@@ -246,17 +257,21 @@ void TweenSystem::Start(TweenRecord& r) {
             Vec3 e = s.As<Quat>().EulerAngles();
             r.from = TweenValue::Of(e);
             if (r.relative)
-                for (int i = 0; i < 3; ++i) to.v[i] = r.from.v[i] + r.end.v[i];
+                for (int i = 0; i < 3; ++i)
+                    to.v[i] = r.from.v[i] + r.end.v[i];
             break;
         }
         case TweenMotion::Punch:
-            if (r.property == TweenProperty::LocalRotation) r.from = TweenValue::Of(s.As<Quat>().EulerAngles());
+            if (r.property == TweenProperty::LocalRotation)
+                r.from = TweenValue::Of(s.As<Quat>().EulerAngles());
             r.punchHalfWaves = std::max(2, static_cast<int>(static_cast<float>(r.vibrato) * r.duration));
             break;
-        case TweenMotion::Sequence: break;
+        case TweenMotion::Sequence:
+            break;
     }
     r.to = to;
-    for (int i = 0; i < 4; ++i) r.change.v[i] = to.v[i] - r.from.v[i];
+    for (int i = 0; i < 4; ++i)
+        r.change.v[i] = to.v[i] - r.from.v[i];
     if (r.motion == TweenMotion::Path) {
         r.pathPoints.clear();
         Vec3 startPoint = AsVec3(s);
@@ -335,12 +350,24 @@ void TweenSystem::Read(TweenRecord& r, TweenValue& out) {
         case TweenProperty::Generic:
             if (r.getter) r.getter(out);
             break;
-        case TweenProperty::Position: out = TweenValue::Of(tr->Position()); break;
-        case TweenProperty::LocalPosition: out = TweenValue::Of(tr->LocalPosition()); break;
-        case TweenProperty::Rotation: out = TweenValue::Of(tr->Rotation()); break;
-        case TweenProperty::LocalRotation: out = TweenValue::Of(tr->LocalRotation()); break;
-        case TweenProperty::Scale: out = TweenValue::Of(tr->LossyScale()); break;
-        case TweenProperty::LocalScale: out = TweenValue::Of(tr->LocalScale()); break;
+        case TweenProperty::Position:
+            out = TweenValue::Of(tr->Position());
+            break;
+        case TweenProperty::LocalPosition:
+            out = TweenValue::Of(tr->LocalPosition());
+            break;
+        case TweenProperty::Rotation:
+            out = TweenValue::Of(tr->Rotation());
+            break;
+        case TweenProperty::LocalRotation:
+            out = TweenValue::Of(tr->LocalRotation());
+            break;
+        case TweenProperty::Scale:
+            out = TweenValue::Of(tr->LossyScale());
+            break;
+        case TweenProperty::LocalScale:
+            out = TweenValue::Of(tr->LocalScale());
+            break;
     }
 }
 
@@ -350,17 +377,28 @@ void TweenSystem::Write(TweenRecord& r, const TweenValue& value) {
         case TweenProperty::Generic:
             if (r.setter) r.setter(value);
             break;
-        case TweenProperty::Position: tr->SetPosition(AsVec3(value)); break;
-        case TweenProperty::LocalPosition: tr->SetLocalPosition(AsVec3(value)); break;
-        case TweenProperty::Rotation: tr->SetRotation(value.As<Quat>()); break;
-        case TweenProperty::LocalRotation: tr->SetLocalRotation(value.As<Quat>()); break;
+        case TweenProperty::Position:
+            tr->SetPosition(AsVec3(value));
+            break;
+        case TweenProperty::LocalPosition:
+            tr->SetLocalPosition(AsVec3(value));
+            break;
+        case TweenProperty::Rotation:
+            tr->SetRotation(value.As<Quat>());
+            break;
+        case TweenProperty::LocalRotation:
+            tr->SetLocalRotation(value.As<Quat>());
+            break;
         case TweenProperty::Scale: {
             Vec3 world = AsVec3(value);
             Vec3 parent = tr->Parent() ? tr->Parent()->LossyScale() : Vec3::One();
-            tr->SetLocalScale({SafeDivide(world.x, parent.x), SafeDivide(world.y, parent.y), SafeDivide(world.z, parent.z)});
+            tr->SetLocalScale({SafeDivide(world.x, parent.x), SafeDivide(world.y, parent.y),
+                               SafeDivide(world.z, parent.z)});
             break;
         }
-        case TweenProperty::LocalScale: tr->SetLocalScale(AsVec3(value)); break;
+        case TweenProperty::LocalScale:
+            tr->SetLocalScale(AsVec3(value));
+            break;
     }
 }
 
@@ -372,11 +410,15 @@ void TweenSystem::Apply(TweenRecord& r, float e) {
     TweenValue out;
     switch (r.motion) {
         case TweenMotion::Lerp:
-            for (int i = 0; i < 4; ++i) out.v[i] = r.from.v[i] + r.change.v[i] * e;
+            for (int i = 0; i < 4; ++i)
+                out.v[i] = r.from.v[i] + r.change.v[i] * e;
             break;
-        case TweenMotion::Slerp: out = TweenValue::Of(Quat::SlerpUnclamped(r.from.As<Quat>(), r.to.As<Quat>(), e)); break;
+        case TweenMotion::Slerp:
+            out = TweenValue::Of(Quat::SlerpUnclamped(r.from.As<Quat>(), r.to.As<Quat>(), e));
+            break;
         case TweenMotion::EulerTurn: {
-            Vec3 angles{r.from.v[0] + r.change.v[0] * e, r.from.v[1] + r.change.v[1] * e, r.from.v[2] + r.change.v[2] * e};
+            Vec3 angles{r.from.v[0] + r.change.v[0] * e, r.from.v[1] + r.change.v[1] * e,
+                        r.from.v[2] + r.change.v[2] * e};
             out = TweenValue::Of(Quat::Euler(angles));
             break;
         }
@@ -389,7 +431,9 @@ void TweenSystem::Apply(TweenRecord& r, float e) {
             out = TweenValue::Of(p);
             break;
         }
-        case TweenMotion::Path: out = TweenValue::Of(r.path.PointAtLength(e)); break;
+        case TweenMotion::Path:
+            out = TweenValue::Of(r.path.PointAtLength(e));
+            break;
         case TweenMotion::Punch: {
             if (e <= 0.0f || e >= 1.0f) {
                 // It begins and ends exactly where it was.
@@ -407,7 +451,8 @@ void TweenSystem::Apply(TweenRecord& r, float e) {
                 out = TweenValue::Of(AsVec3(r.from) + offset);
             break;
         }
-        case TweenMotion::Sequence: return;
+        case TweenMotion::Sequence:
+            return;
     }
     Write(r, out);
 }
@@ -532,7 +577,8 @@ bool TweenSystem::Modifiable(TweenRecord& seq, const char* what) {
 bool TweenSystem::Insert(TweenRecord& seq, TweenRecord& child, double time, bool join) {
     if (!Modifiable(seq, "adding a tween")) return false;
     if (&child == &seq || child.nested || child.started || child.time > 0.0) {
-        Log::Error("tween sequence: the tween added has started, is nested already or is the sequence itself");
+        Log::Error(
+            "tween sequence: the tween added has started, is nested already or is the sequence itself");
         return false;
     }
     // Endless rounds cannot end inside a timeline: a nested tween plays one round of them.

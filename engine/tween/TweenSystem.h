@@ -23,7 +23,7 @@ struct TweenValue;
 /// tweens alive at once, making, running and ending tweens allocates only for callbacks and
 /// waypoints the caller hands over.
 class TweenSystem : public EngineSystem {
-public:
+  public:
     explicit TweenSystem(Engine& engine);
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
@@ -73,7 +73,7 @@ public:
     bool InsertCallback(TweenRecord& sequence, double time, std::function<void()> fn);
     bool AppendInterval(TweenRecord& sequence, double seconds);
 
-private:
+  private:
     void Goto(TweenRecord& r, double time, bool forward);
     void Start(TweenRecord& r);
     void Render(TweenRecord& r, long long loop, float t, bool forward);

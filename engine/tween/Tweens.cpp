@@ -10,10 +10,12 @@
 namespace engine {
 
 namespace {
-TweenSystem& System() { return Engine::Current().GetSystem<TweenSystem>(); }
+TweenSystem& System() {
+    return Engine::Current().GetSystem<TweenSystem>();
+}
 
-TweenRecord& TransformRecord(TweenSystem& sys, Transform& transform, TweenMotion motion, TweenProperty property,
-                             TweenValueKind kind, TweenValue end, float duration) {
+TweenRecord& TransformRecord(TweenSystem& sys, Transform& transform, TweenMotion motion,
+                             TweenProperty property, TweenValueKind kind, TweenValue end, float duration) {
     TweenRecord& r = sys.Allocate(transform, false);
     r.motion = motion;
     r.property = property;
@@ -41,14 +43,15 @@ Tween Turn(Transform& t, TweenProperty property, const Vec3& euler, float durati
 
 Tween Turn(Transform& t, TweenProperty property, const Quat& to, float duration) {
     TweenSystem& sys = System();
-    return sys.HandleOf(
-        TransformRecord(sys, t, TweenMotion::Slerp, property, TweenValueKind::Quat, TweenValue::Of(to), duration));
+    return sys.HandleOf(TransformRecord(sys, t, TweenMotion::Slerp, property, TweenValueKind::Quat,
+                                        TweenValue::Of(to), duration));
 }
 
-Tween MakeJump(Transform& t, TweenProperty property, const Vec3& to, float height, int jumps, float duration) {
+Tween MakeJump(Transform& t, TweenProperty property, const Vec3& to, float height, int jumps,
+               float duration) {
     TweenSystem& sys = System();
-    TweenRecord& r =
-        TransformRecord(sys, t, TweenMotion::Jump, property, TweenValueKind::Vec3, TweenValue::Of(to), duration);
+    TweenRecord& r = TransformRecord(sys, t, TweenMotion::Jump, property, TweenValueKind::Vec3,
+                                     TweenValue::Of(to), duration);
     r.jumpHeight = height;
     r.jumpCount = std::max(1, jumps);
     return sys.HandleOf(r);
@@ -68,30 +71,40 @@ Tween MakePath(Transform& t, TweenProperty property, std::span<const Vec3> waypo
 Tween MakePunch(Transform& t, TweenProperty property, const Vec3& punch, float duration, int vibrato,
                 float elasticity) {
     TweenSystem& sys = System();
-    TweenValueKind kind = property == TweenProperty::LocalRotation ? TweenValueKind::Quat : TweenValueKind::Vec3;
-    TweenRecord& r = TransformRecord(sys, t, TweenMotion::Punch, property, kind, TweenValue::Of(punch), duration);
+    TweenValueKind kind =
+        property == TweenProperty::LocalRotation ? TweenValueKind::Quat : TweenValueKind::Vec3;
+    TweenRecord& r =
+        TransformRecord(sys, t, TweenMotion::Punch, property, kind, TweenValue::Of(punch), duration);
     r.vibrato = std::max(0, vibrato);
     r.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return sys.HandleOf(r);
 }
 }  // namespace
 
-Tween Tweens::Move(Transform& t, const Vec3& to, float d) { return Lerp(t, TweenProperty::Position, to, d); }
+Tween Tweens::Move(Transform& t, const Vec3& to, float d) {
+    return Lerp(t, TweenProperty::Position, to, d);
+}
 Tween Tweens::MoveLocal(Transform& t, const Vec3& to, float d) {
     return Lerp(t, TweenProperty::LocalPosition, to, d);
 }
 Tween Tweens::Rotate(Transform& t, const Vec3& to, float d, RotateMode mode) {
     return Turn(t, TweenProperty::Rotation, to, d, mode);
 }
-Tween Tweens::Rotate(Transform& t, const Quat& to, float d) { return Turn(t, TweenProperty::Rotation, to, d); }
+Tween Tweens::Rotate(Transform& t, const Quat& to, float d) {
+    return Turn(t, TweenProperty::Rotation, to, d);
+}
 Tween Tweens::RotateLocal(Transform& t, const Vec3& to, float d, RotateMode mode) {
     return Turn(t, TweenProperty::LocalRotation, to, d, mode);
 }
 Tween Tweens::RotateLocal(Transform& t, const Quat& to, float d) {
     return Turn(t, TweenProperty::LocalRotation, to, d);
 }
-Tween Tweens::Scale(Transform& t, const Vec3& to, float d) { return Lerp(t, TweenProperty::Scale, to, d); }
-Tween Tweens::ScaleLocal(Transform& t, const Vec3& to, float d) { return Lerp(t, TweenProperty::LocalScale, to, d); }
+Tween Tweens::Scale(Transform& t, const Vec3& to, float d) {
+    return Lerp(t, TweenProperty::Scale, to, d);
+}
+Tween Tweens::ScaleLocal(Transform& t, const Vec3& to, float d) {
+    return Lerp(t, TweenProperty::LocalScale, to, d);
+}
 Tween Tweens::ScaleLocal(Transform& t, float to, float d) {
     return Lerp(t, TweenProperty::LocalScale, {to, to, to}, d);
 }
@@ -101,7 +114,8 @@ Tween Tweens::Jump(Transform& t, const Vec3& to, float height, int jumps, float 
 Tween Tweens::JumpLocal(Transform& t, const Vec3& to, float height, int jumps, float d) {
     return MakeJump(t, TweenProperty::LocalPosition, to, height, jumps, d);
 }
-Tween Tweens::Path(Transform& t, std::span<const Vec3> waypoints, float d, PathType type, bool closed, int res) {
+Tween Tweens::Path(Transform& t, std::span<const Vec3> waypoints, float d, PathType type, bool closed,
+                   int res) {
     return MakePath(t, TweenProperty::Position, waypoints, d, type, closed, res);
 }
 Tween Tweens::PathLocal(Transform& t, std::span<const Vec3> waypoints, float d, PathType type, bool closed,
@@ -119,7 +133,8 @@ Tween Tweens::PunchScale(Transform& t, const Vec3& punch, float d, int vibrato, 
 }
 
 Tween Tweens::Generic(Object& target, TweenValueKind kind, std::function<void(TweenValue&)> getter,
-                      std::function<void(const TweenValue&)> setter, TweenValue to, float duration, bool alphaOnly) {
+                      std::function<void(const TweenValue&)> setter, TweenValue to, float duration,
+                      bool alphaOnly) {
     TweenSystem& sys = System();
     TweenRecord& r = sys.Allocate(target, false);
     r.motion = TweenMotion::Lerp;
@@ -158,8 +173,12 @@ int Tweens::KillAll(bool complete) {
     return sys ? sys->KillAll(complete) : 0;
 }
 
-void Tweens::SetDefaultEase(Ease ease) { System().SetDefaultEase(ease); }
+void Tweens::SetDefaultEase(Ease ease) {
+    System().SetDefaultEase(ease);
+}
 
-Ease Tweens::DefaultEase() { return System().DefaultEase(); }
+Ease Tweens::DefaultEase() {
+    return System().DefaultEase();
+}
 
 }  // namespace engine

@@ -28,7 +28,7 @@ class Transform;
 /// nothing until the next tween step of the frame loop; it takes its start values when its delay
 /// is over, not when it is made.
 class Tweens {
-public:
+  public:
     // --- transforms (the transform is the target) ---
     /// World position to `to`.
     static Tween Move(Transform& transform, const Vec3& to, float duration);
@@ -36,7 +36,8 @@ public:
     static Tween MoveLocal(Transform& transform, const Vec3& to, float duration);
     /// World rotation to the Euler angles `to`: the shortest way, or (FullTurn) by interpolating
     /// the angles so that adding 360 makes one full turn.
-    static Tween Rotate(Transform& transform, const Vec3& to, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform& transform, const Vec3& to, float duration,
+                        RotateMode mode = RotateMode::Fast);
     /// World rotation to `to`, the shortest way.
     static Tween Rotate(Transform& transform, const Quat& to, float duration);
     /// Local rotation to the Euler angles `to` (see Rotate).
@@ -83,9 +84,11 @@ public:
         static_assert(std::is_invocable_v<Setter&, T>, "the setter must take the tweened type");
         return Generic(
             target, KindOf<T>(),
-            [g = std::forward<Getter>(getter)](TweenValue& out) { out = TweenValue::Of(static_cast<T>(g())); },
-            [s = std::forward<Setter>(setter)](const TweenValue& v) { s(v.template As<T>()); }, TweenValue::Of(to),
-            duration, false);
+            [g = std::forward<Getter>(getter)](TweenValue& out) {
+                out = TweenValue::Of(static_cast<T>(g()));
+            },
+            [s = std::forward<Setter>(setter)](const TweenValue& v) { s(v.template As<T>()); },
+            TweenValue::Of(to), duration, false);
     }
     /// Tweens only the alpha of a colour read by `getter` and written by `setter`; the other
     /// channels stay as they were at the start.
@@ -93,7 +96,9 @@ public:
     static Tween Fade(Object& target, Getter&& getter, Setter&& setter, float alpha, float duration) {
         return Generic(
             target, TweenValueKind::Rgba,
-            [g = std::forward<Getter>(getter)](TweenValue& out) { out = TweenValue::Of(static_cast<Rgba>(g())); },
+            [g = std::forward<Getter>(getter)](TweenValue& out) {
+                out = TweenValue::Of(static_cast<Rgba>(g()));
+            },
             [s = std::forward<Setter>(setter)](const TweenValue& v) { s(v.As<Rgba>()); },
             TweenValue::Of(Rgba(0, 0, 0, alpha)), duration, true);
     }
