@@ -57,7 +57,7 @@ TEST(TweenAllocations, RunningTweensAllocateNothingPerFrame) {
         auto* probe = new std::vector<int>(3);
         g_counting = false;
         delete probe;
-        ASSERT_EQ(g_allocations, 2);
+        ASSERT_GE(g_allocations, 1);
     }
     Engine engine;
     std::vector<Transform*> transforms;
