@@ -223,12 +223,16 @@ void RenderSystem::OnRender() {
     if (!_gpu || _gpu->contextId != ctx) _gpu = std::make_unique<GpuPrograms>(ctx);
 
     // Cameras that fill a texture go first so the screen cameras can show their pictures.
+    // (An insertion sort: stable, and unlike std::stable_sort it never allocates.)
     _sortedCameras.assign(_cameras.begin(), _cameras.end());
-    std::stable_sort(_sortedCameras.begin(), _sortedCameras.end(), [](Camera* a, Camera* b) {
+    auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
         if (ta != tb) return ta;
         return a->Depth() < b->Depth();
-    });
+    };
+    for (std::size_t i = 1; i < _sortedCameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(_sortedCameras[j], _sortedCameras[j - 1]); --j)
+            std::swap(_sortedCameras[j], _sortedCameras[j - 1]);
     bool screenCleared = false;
     for (Camera* c : _sortedCameras) {
         if (!c->TargetTexture()) screenCleared = true;

@@ -1,0 +1,118 @@
+// One rendered frame off screen (540 x 960, Mesa's CPU rasteriser here): 500 lit objects of
+// mixed shapes under fog and sky, and 2,000 live particles in four effects. Reports the frame
+// time and the heap allocations per frame once the scene has settled.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+namespace {
+
+void BuildScene() {
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 6, -22});
+    cam.GetTransform().LookAt(Vec3(0, 0, 10));
+    cam.AddComponent<Camera>().SetFarClipPlane(300);
+    SceneObject& sun = SceneObject::Create("Sun");
+    sun.GetTransform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>();
+
+    const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                    PrimitiveType::Cylinder};
+    std::shared_ptr<Material> mats[4];
+    for (int i = 0; i < 4; ++i)
+        mats[i] = std::make_shared<Material>(ShaderKind::Lit, Rgba(0.3f + 0.2f * i, 0.8f - 0.15f * i, 0.4f));
+    for (int i = 0; i < 500; ++i) {
+        SceneObject& o = SceneObject::Create("Obj");
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 25) * 2.0f - 24.0f, 0.5f, static_cast<float>(i / 25) * 3.0f});
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(shapes[i % 4]);
+        r.SetSharedMaterial(mats[(i / 4) % 4]);
+    }
+    for (int e = 0; e < 4; ++e) {
+        SceneObject& fx = SceneObject::Create("Fx");
+        fx.GetTransform().SetPosition({-12.0f + 8.0f * e, 2, 8});
+        fx.GetTransform().SetEulerAngles({-90, 0, 0});
+        ParticleSettings s;
+        s.burst = 500;
+        s.rate = 0;
+        s.maxParticles = 500;
+        s.lifetimeMin = s.lifetimeMax = 1e6f;  // keep exactly 2,000 alive
+        s.speedMin = 0.5f;
+        s.speedMax = 1.5f;
+        s.drag = 1.0f;
+        s.spreadAngle = 60;
+        s.startSize = 0.3f;
+        s.endSize = 0.3f;
+        s.startColor = s.endColor = Rgba(1, 0.8f, 0.3f, 0.8f);
+        s.additive = e % 2 == 0;
+        fx.AddComponent<ParticleEffect>().SetSettings(s);
+    }
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    WindowSettings ws;
+    ws.width = 540;
+    ws.height = 960;
+    ws.offscreen = true;
+    std::string error;
+    auto window = Window::Open(ws, error);
+    if (!window) {
+        state.SkipWithError(("no off-screen GL context: " + error).c_str());
+        return;
+    }
+    Engine engine;
+    BuildScene();
+    for (int i = 0; i < 10; ++i) {
+        engine.Step();
+        window->SwapBuffers();
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+        long before = g_allocations.load();
+        engine.Step();
+        window->SwapBuffers();  // finish the frame as the loop does, so the GPU work is counted
+        allocations += g_allocations.load() - before;
+    }
+    const RenderStats& stats = engine.GetSystem<RenderSystem>().Stats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["particles"] = stats.particles;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
