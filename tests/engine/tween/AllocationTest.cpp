@@ -20,6 +20,12 @@ bool g_counting = false;
 long g_allocations = 0;
 }  // namespace
 
+// The sanitizer owns operator new in its builds (and pairs it with its own delete), so the
+// count is taken in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define TWEEN_COUNT_ALLOCATIONS 0
+#else
+#define TWEEN_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t size) {
     if (g_counting) ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -31,6 +37,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 using namespace engine;
 
@@ -50,6 +57,7 @@ long AllocationsDuring(Engine& engine, int frames) {
 }  // namespace
 
 TEST(TweenAllocations, RunningTweensAllocateNothingPerFrame) {
+    if (!TWEEN_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
     {
         // The counter sees allocations at all (so a zero below means something).
         g_allocations = 0;
@@ -85,6 +93,7 @@ TEST(TweenAllocations, RunningTweensAllocateNothingPerFrame) {
 }
 
 TEST(TweenAllocations, StartingAndEndingTransformTweensReusesThePool) {
+    if (!TWEEN_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
     Engine engine;
     std::vector<Transform*> transforms;
     for (int i = 0; i < 20; ++i)
