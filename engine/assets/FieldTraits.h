@@ -30,7 +30,7 @@ template <class M, class Enable = void>
 struct FieldTraits {
     static_assert(std::is_class_v<M>, "this field type is not supported by the data format");
     static const FieldType& Type() {
-        static const FieldType t{FieldKind::Record, typeid(M)};
+        static const FieldType t = FieldType::Of(FieldKind::Record, typeid(M));
         return t;
     }
     static Value ToValue(const M& m) {
@@ -53,7 +53,7 @@ struct FieldTraits {
 template <>
 struct FieldTraits<bool> {
     static const FieldType& Type() {
-        static const FieldType t{FieldKind::Bool};
+        static const FieldType t = FieldType::Of(FieldKind::Bool);
         return t;
     }
     static Value ToValue(bool b) { return Value::FromBool(b); }
@@ -64,7 +64,7 @@ template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f{FieldKind::Int};
+            FieldType f = FieldType::Of(FieldKind::Int);
             f.minInt = static_cast<std::int64_t>(std::numeric_limits<M>::min());
             f.maxInt = std::numeric_limits<M>::max() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                            ? std::numeric_limits<std::int64_t>::max()
@@ -80,7 +80,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static const FieldType& Type() {
-        static const FieldType t{FieldKind::Float};
+        static const FieldType t = FieldType::Of(FieldKind::Float);
         return t;
     }
     static Value ToValue(M m) { return Value::FromFloat(static_cast<double>(m)); }
@@ -90,7 +90,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static const FieldType& Type() {
-        static const FieldType t{FieldKind::Enum, typeid(M)};
+        static const FieldType t = FieldType::Of(FieldKind::Enum, typeid(M));
         return t;
     }
     static Value ToValue(M m) { return Value::FromInt(static_cast<std::int64_t>(m)); }
@@ -101,7 +101,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     template <>                                                                         \
     struct FieldTraits<CppType> {                                                       \
         static const FieldType& Type() {                                                \
-            static const FieldType t{FieldKind::KindName};                              \
+            static const FieldType t = FieldType::Of(FieldKind::KindName);                              \
             return t;                                                                   \
         }                                                                               \
         static Value ToValue(const CppType& m) { return Value::From##KindName(m); }     \
@@ -117,7 +117,7 @@ CATCHBACK_SIMPLE_FIELD_TRAITS(Rgba, Rgba)
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static const FieldType& Type() {
-        static const FieldType t{FieldKind::List, typeid(std::vector<E>), &FieldTraits<E>::Type()};
+        static const FieldType t = FieldType::Of(FieldKind::List, typeid(std::vector<E>), &FieldTraits<E>::Type());
         return t;
     }
     static Value ToValue(const std::vector<E>& list) {
@@ -153,7 +153,7 @@ struct FieldTraits<Ref<T>> {
     }
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f{FieldKind::Reference, typeid(T)};
+            FieldType f = FieldType::Of(FieldKind::Reference, typeid(T));
             f.accept = &Accept;
             static const std::string name = ReadableTypeName(typeid(T));
             f.targetName = name;
@@ -181,7 +181,7 @@ struct FieldTraits<Ref<T>> {
 template <>
 struct FieldTraits<std::shared_ptr<const Template>> {
     static const FieldType& Type() {
-        static const FieldType t{FieldKind::Template};
+        static const FieldType t = FieldType::Of(FieldKind::Template);
         return t;
     }
     static Value ToValue(const std::shared_ptr<const Template>& t) { return Value::FromTemplate(t); }
@@ -192,7 +192,7 @@ template <class R>
 struct FieldTraits<std::shared_ptr<const R>, std::enable_if_t<std::is_base_of_v<Resource, R>>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f{FieldKind::Resource, typeid(R)};
+            FieldType f = FieldType::Of(FieldKind::Resource, typeid(R));
             f.acceptResource = [](const Resource& r) { return dynamic_cast<const R*>(&r) != nullptr; };
             return f;
         }();

@@ -45,6 +45,15 @@ struct FieldType {
     bool (*acceptResource)(const Resource& candidate) = nullptr;
     /// For references: the target's readable class name (for messages).
     std::string_view targetName;
+
+    /// A type of that kind.
+    static FieldType Of(FieldKind kind, std::type_index type = typeid(void), const FieldType* element = nullptr) {
+        FieldType t;
+        t.kind = kind;
+        t.type = type;
+        t.element = element;
+        return t;
+    }
 };
 
 }  // namespace engine

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/engine/assets/AssetTestSupport.h"
+#include "tests/engine/assets/TestTypes.h"
+#include "tests/support/LogCapture.h"
+
+using namespace engine;
+using namespace assettest;
+using testsupport::LogCapture;
+
+namespace {
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        Survivor::First().Reset();
+        db.SetRoot(DataDir());
+    }
+    void TearDown() override { Survivor::First().Reset(); }
+    Engine engine;
+    AssetDatabase& db = engine.GetSystem<AssetDatabase>();
+};
+
+int Count(const std::vector<std::string>& journal, const std::string& suffix) {
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [&](const std::string& line) {
+        return line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }));
+}
+
+/// The level controller's way of loading: request additively, take the scene at position 1 and
+/// poll it once per frame; note what had happened by the time it turned loaded.
+class LevelLoader : public Behaviour {
+public:
+    std::vector<std::string> seenAtLoad;
+    bool sawUnloadedFirst = false;
+    bool done = false;
+    Routine Load() {
+        SceneManager::LoadSceneAsync("Level", true);
+        Scene* scene = SceneManager::GetSceneAt(1);
+        if (!scene) co_return;
+        sawUnloadedFirst = !scene->IsLoaded();
+        while (!scene->IsLoaded()) co_await NextFrame();
+        seenAtLoad = Journal();
+        SceneObject* level = scene->RootObjects().empty() ? nullptr : scene->RootObjects()[0];
+        if (level) SceneManager::MoveObjectToScene(*level, SceneManager::GetActiveScene());
+        SceneManager::UnloadSceneAsync(*scene);
+        done = true;
+    }
+};
+
+}  // namespace
+
+TEST_F(Scenes, AdditiveAsyncLoadCreatesEveryComponentBeforeItCompletesAndStartsLater) {
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    engine.Step();
+    SceneObject& controller = SceneObject::Create("GameManager");
+    LevelLoader& loader = controller.AddComponent<LevelLoader>();
+    Journal().clear();
+    controller.GetComponent<LevelLoader>()->StartRoutine(loader.Load());
+
+    EXPECT_TRUE(loader.sawUnloadedFirst) << "the scene is listed at once but not loaded yet";
+    EXPECT_EQ(SceneManager::SceneCount(), 2);
+    EXPECT_TRUE(Journal().empty()) << "nothing is built in the requesting frame";
+
+    engine.Step();
+    ASSERT_TRUE(loader.done) << "completes on the next frame";
+    // 1 level manager + 2 enemies x 2 healths + spawn point = 6 components, all awake and
+    // enabled by the time the poller sees the scene loaded, none started.
+    EXPECT_EQ(Count(loader.seenAtLoad, ".Awake"), 6);
+    EXPECT_EQ(Count(loader.seenAtLoad, ".OnEnable"), 6);
+    EXPECT_EQ(Count(loader.seenAtLoad, ".Start"), 0);
+    // Awake/OnEnable in creation order: parents before children.
+    EXPECT_EQ(loader.seenAtLoad.front(), "Level.Health.Awake");
+
+    engine.Step();
+    EXPECT_EQ(Count(Journal(), ".Start"), 6) << "Start comes on the frame after";
+    // The level root lives on in the main scene; the emptied level scene is gone.
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main");
+    EXPECT_NE(SceneObject::Find("Level/Enemy B/Body/Head"), nullptr);
+}
+
+TEST_F(Scenes, SurvivorsLiveThroughASingleLoadAndTheirCopiesCanBeToldApart) {
+    Scene* first = SceneManager::LoadScene("Main");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&SceneManager::GetActiveScene(), first);
+    Ref<Survivor> survivor = Survivor::First();
+    ASSERT_TRUE(survivor);
+    Ref<SceneObject> oldCamera(SceneObject::Find("Camera"));
+    ASSERT_TRUE(oldCamera);
+    SceneManager::LoadScene("Level", true);
+    ASSERT_EQ(SceneManager::SceneCount(), 2);
+
+    Scene* second = SceneManager::LoadScene("Main");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SceneManager::SceneCount(), 1) << "single mode closes every other scene";
+    EXPECT_EQ(&SceneManager::GetActiveScene(), second);
+    EXPECT_FALSE(oldCamera) << "what was not marked is destroyed";
+    EXPECT_EQ(SceneObject::Find("Level"), nullptr);
+
+    ASSERT_TRUE(survivor) << "the marked object lives on";
+    EXPECT_EQ(&survivor->GetSceneObject().GetScene(), &engine.DontDestroyOnLoadScene());
+    std::vector<Survivor*> all;
+    for (Scene* s : {second, &engine.DontDestroyOnLoadScene()})
+        for (SceneObject* root : s->RootObjects())
+            if (auto* c = root->GetComponent<Survivor>()) all.push_back(c);
+    ASSERT_EQ(all.size(), 2u);
+    Survivor* copy = all[0] == survivor.Get() ? all[1] : all[0];
+    EXPECT_NE(copy, survivor.Get());
+    EXPECT_EQ(&copy->GetSceneObject().GetScene(), second) << "the reloaded copy stays in the new scene";
+    EXPECT_NE(copy->InstanceId(), survivor->InstanceId());
+}
+
+TEST_F(Scenes, NamesOutsideTheSceneListAreRefused) {
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    std::size_t objects = engine.ObjectCount();
+    ScratchAssets scratch;
+    // A file that exists but is not listed must not load either.
+    scratch.Write("scenes/Secret.scene.json", R"({"objects": [{"name": "Secret"}]})");
+    db.SetRoot(scratch.Dir());
+    for (const char* name : {"Secret", "../scenes/Main", "Main.scene.json", "/etc/passwd", "", "main"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(SceneManager::LoadScene(name), nullptr);
+        EXPECT_EQ(SceneManager::LoadScene(name, true), nullptr);
+        AsyncOperation op = SceneManager::LoadSceneAsync(name, true);
+        EXPECT_TRUE(op.IsDone());
+        EXPECT_FALSE(op.Succeeded());
+        EXPECT_EQ(log.ErrorCount(), 3);
+        EXPECT_TRUE(log.Contains("not in the scene list"));
+        EXPECT_EQ(SceneManager::SceneCount(), 1);
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main");
+        EXPECT_EQ(engine.ObjectCount(), objects);
+    }
+    // A listed name that is not a plain file name is refused too.
+    scratch.Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Main", "../Main"]})");
+    db.SetRoot(scratch.Dir());
+    LogCapture log;
+    EXPECT_EQ(SceneManager::LoadScene("../Main"), nullptr);
+    EXPECT_TRUE(log.Contains("not a valid file name"));
+}
+
+TEST_F(Scenes, SceneQueriesAndUnloading) {
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    Scene* level = SceneManager::LoadScene("Level", true);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(SceneManager::GetSceneAt(0)->Name(), "Main");
+    EXPECT_EQ(SceneManager::GetSceneAt(1), level);
+    EXPECT_EQ(SceneManager::GetSceneAt(2), nullptr);
+    EXPECT_EQ(SceneManager::GetSceneByName("Level"), level);
+    EXPECT_EQ(level->BuildIndex(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main") << "additive loads leave the active scene";
+    EXPECT_TRUE(SceneManager::SetActiveScene(*level));
+    EXPECT_FALSE(SceneManager::SetActiveScene(engine.DontDestroyOnLoadScene()));
+
+    Ref<SceneObject> enemy(SceneObject::Find("Level/Enemy A"));
+    AsyncOperation op = SceneManager::UnloadSceneAsync(*level);
+    EXPECT_FALSE(op.IsDone());
+    EXPECT_TRUE(enemy) << "unloading finishes on a later frame";
+    engine.Step();
+    EXPECT_TRUE(op.Succeeded());
+    EXPECT_FALSE(enemy);
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main");
+
+    LogCapture log;
+    AsyncOperation last = SceneManager::UnloadSceneAsync(SceneManager::GetActiveScene());
+    engine.Step();
+    EXPECT_TRUE(last.IsDone());
+    EXPECT_FALSE(last.Succeeded()) << "the last scene stays";
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+}
+
+TEST_F(Scenes, AsyncSingleLoadReplacesTheWorldOnALaterFrame) {
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    Ref<SceneObject> camera(SceneObject::Find("Camera"));
+    AsyncOperation op = SceneManager::LoadSceneAsync("Level");
+    EXPECT_EQ(SceneManager::SceneCount(), 2);
+    EXPECT_TRUE(camera);
+    engine.Step();
+    EXPECT_TRUE(op.Succeeded());
+    EXPECT_FALSE(camera);
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Level");
+    EXPECT_TRUE(SceneManager::GetActiveScene().IsLoaded());
+    EXPECT_TRUE(Survivor::First()) << "the survivor of the first Main is still there";
+}
