@@ -26,6 +26,12 @@ class Collider : public Behaviour {
     Rigidbody* AttachedRigidbody() const;
     /// Which shape this is.
     ShapeKind Kind() const { return _kind; }
+    /// Surface friction, 0 (ice) and up; the two sides of a contact are averaged (0.6 unless set).
+    float Friction() const { return _friction; }
+    void SetFriction(float friction) { _friction = friction < 0.0f ? 0.0f : friction; }
+    /// Bounciness, 0 (none) to 1 (no energy lost); the two sides are averaged (0 unless set).
+    float Bounciness() const { return _bounciness; }
+    void SetBounciness(float bounciness) { _bounciness = bounciness < 0.0f ? 0.0f : (bounciness > 1.0f ? 1.0f : bounciness); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +52,8 @@ class Collider : public Behaviour {
     ShapeKind _kind;
     bool _isTrigger = false;
     Vec3 _center{};
+    float _friction = 0.6f;
+    float _bounciness = 0.0f;
     PhysicsWorld* _world = nullptr;
     ColliderState* _state = nullptr;
 };

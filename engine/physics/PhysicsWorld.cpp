@@ -126,6 +126,18 @@ ColliderState* ColliderOfObject(const btCollisionObject* o, int childIndex) {
 }
 }  // namespace
 
+namespace {
+// Contact materials: each side's collider decides, and the two are averaged.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) {
+    auto* ca = static_cast<ColliderState*>(a->getCollisionShape()->getUserPointer());
+    auto* cb = static_cast<ColliderState*>(b->getCollisionShape()->getUserPointer());
+    if (!ca || !cb) return false;
+    cp.m_combinedFriction = 0.5f * (ca->col->Friction() + cb->col->Friction());
+    cp.m_combinedRestitution = 0.5f * (ca->col->Bounciness() + cb->col->Bounciness());
+    return true;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
     struct FilteringCreateFunc : btCollisionAlgorithmCreateFunc {
         Impl* impl = nullptr;
@@ -193,6 +205,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 createFuncs.push_back(std::move(f));
             }
         world.setGravity(ToBt(owner._gravity));
+        gContactAddedCallback = CombineMaterials;
     }
 
     ~Impl() override {
@@ -373,7 +386,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         c.object->setCollisionShape(c.shape.get());
         c.object->setWorldTransform(world);
         c.object->setInterpolationWorldTransform(world);
-        int flags = c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags = (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
+                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object->setCollisionFlags(flags);
         c.object->setUserPointer(&c);
@@ -430,7 +444,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         int flags = b.body->getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        b.body->setCollisionFlags(flags);
+        b.body->setCollisionFlags(flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         b.body->setFlags(rb._useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
         b.body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         auto factor = [&](RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {

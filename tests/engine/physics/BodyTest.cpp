@@ -272,3 +272,27 @@ TEST(Body, DeactivatingAndReactivatingAnObjectRemovesAndRestoresItsBody) {
     EXPECT_EQ(world.ColliderCount(), 0);
     Steps(engine, 2);
 }
+
+TEST(Body, BouncinessOfBothSidesIsAveraged) {
+    struct Case {
+        float ball, ground, expectedRatio;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.5f}, {0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ball " << c.ball << " ground " << c.ground);
+        Engine engine;
+        auto& ground = MakeGround();
+        ground.GetComponent<Collider>()->SetBounciness(c.ground);
+        auto& ball = MakeBall("Ball", {0, 2.25f, 0}, 0.25f);
+        ball.GetComponent<Collider>()->SetBounciness(c.ball);
+        auto* rb = ball.GetComponent<Rigidbody>();
+        float impact = 0.0f, rebound = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            float before = rb->Velocity().y;
+            Steps(engine, 1);
+            impact = std::min(impact, before);
+            if (impact < -1.0f) rebound = std::max(rebound, rb->Velocity().y);
+        }
+        EXPECT_NEAR(rebound / -impact, c.expectedRatio, 0.08f);
+    }
+}
