@@ -34,6 +34,7 @@ test-dev: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
+	./build/dev/catchback-assets check assets
 
 test-asan: deps
 	cmake --preset asan >/dev/null
