@@ -511,7 +511,9 @@ void TweenSystem::Kill(TweenRecord& r, bool complete) {
 
 int TweenSystem::Kill(const Object& target, bool complete) {
     int n = 0;
-    for (std::size_t i = 0; i < _active.size(); ++i) {
+    // Tweens made by the callbacks of the ones ended here are not part of the request.
+    const std::size_t count = _active.size();
+    for (std::size_t i = 0; i < count; ++i) {
         TweenRecord& r = *_records[_active[i]];
         if (!r.alive || r.nested || r.target != &target) continue;
         Kill(r, complete);
@@ -522,7 +524,9 @@ int TweenSystem::Kill(const Object& target, bool complete) {
 
 int TweenSystem::Rewind(const Object& target, bool includeDelay) {
     int n = 0;
-    for (std::size_t i = 0; i < _active.size(); ++i) {
+    // Tweens made by the callbacks of the ones ended here are not part of the request.
+    const std::size_t count = _active.size();
+    for (std::size_t i = 0; i < count; ++i) {
         TweenRecord& r = *_records[_active[i]];
         if (!r.alive || r.nested || r.target != &target) continue;
         Rewind(r, includeDelay);
@@ -533,7 +537,9 @@ int TweenSystem::Rewind(const Object& target, bool includeDelay) {
 
 int TweenSystem::KillAll(bool complete) {
     int n = 0;
-    for (std::size_t i = 0; i < _active.size(); ++i) {
+    // Tweens made by the callbacks of the ones ended here are not part of the request.
+    const std::size_t count = _active.size();
+    for (std::size_t i = 0; i < count; ++i) {
         TweenRecord& r = *_records[_active[i]];
         if (!r.alive || r.nested) continue;
         Kill(r, complete);

@@ -421,3 +421,30 @@ TEST_F(TweenBasics, TweensMadeInCallbacksWaitForTheNextUpdate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"first.complete", "second.start"}));
     EXPECT_FLOAT_EQ(g.value, 5.0f);
 }
+
+TEST_F(TweenBasics, AReplacementMadeWhileKillingByTargetSurvives) {
+    Transform& t = MakeTransform();
+    Tween replacement;
+    Tweens::Move(t, {1, 0, 0}, 1.0f).OnKill([&] { replacement = Tweens::Move(t, {0, 5, 0}, 0.5f); });
+    EXPECT_EQ(Tweens::Kill(t), 1);
+    EXPECT_TRUE(replacement.IsActive());
+    Run(0.5);
+    ExpectVec(t.Position(), {0, 5, 0});
+}
+
+TEST_F(TweenBasics, UnscaledSequencePlaysWhileTheGameIsFrozen) {
+    Transform& finger = MakeTransform();
+    int laps = 0;
+    Tweens::Sequence(finger)
+        .Append(Tweens::MoveLocal(finger, {0, 1, 0}, 0.6f).SetEase(Ease::Linear))
+        .AppendInterval(0.6f)
+        .AppendCallback([&laps] { ++laps; })
+        .SetLoops(-1)
+        .SetUnscaled();
+    engine.SetTimeScale(0.0f);
+    Run(0.3);
+    ExpectVec(finger.LocalPosition(), {0, 0.5f, 0});
+    Run(2.4);  // two laps of 1.2 s
+    EXPECT_EQ(laps, 2);
+    ExpectVec(finger.LocalPosition(), {0, 0.5f, 0});
+}
