@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTextureAsset.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -35,6 +36,11 @@ Camera* Camera::Main() {
     for (Camera* c : sys->Cameras())
         if (c->CompareTag("MainCamera")) return c;
     return nullptr;
+}
+
+void Camera::SetTargetTextureAsset(std::shared_ptr<const RenderTextureAsset> asset) {
+    _target = asset ? asset->Get() : nullptr;
+    _targetAsset = std::move(asset);
 }
 
 int Camera::PixelWidth() const {

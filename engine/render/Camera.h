@@ -13,6 +13,7 @@
 namespace engine {
 
 class RenderTexture;
+class RenderTextureAsset;
 class RenderSystem;
 
 /// What a camera draws behind everything.
@@ -49,7 +50,13 @@ class Camera : public Behaviour {
     void SetDepth(float depth) { _depth = depth; }
     /// Where the camera draws; null draws to the screen.
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return _target; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> target) {
+        _target = std::move(target);
+        _targetAsset.reset();
+    }
+    /// The authored render texture the camera targets (data files set this).
+    const std::shared_ptr<const RenderTextureAsset>& TargetTextureAsset() const { return _targetAsset; }
+    void SetTargetTextureAsset(std::shared_ptr<const RenderTextureAsset> asset);
 
     /// Size of the target in pixels.
     int PixelWidth() const;
@@ -80,6 +87,7 @@ class Camera : public Behaviour {
     std::uint32_t _cullingMask = 0xFFFFFFFFu;
     float _depth = 0.0f;
     std::shared_ptr<RenderTexture> _target;
+    std::shared_ptr<const RenderTextureAsset> _targetAsset;
     RenderSystem* _system = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -30,6 +31,15 @@ Material& MeshRenderer::GetMaterial() {
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     _materials = std::move(materials);
     _instanced = false;
+}
+
+void MeshRenderer::SetMaterialAssets(std::vector<std::shared_ptr<const MaterialAsset>> assets) {
+    std::vector<std::shared_ptr<Material>> materials;
+    materials.reserve(assets.size());
+    for (const auto& a : assets)
+        materials.push_back(a ? a->Get() : nullptr);
+    SetSharedMaterials(std::move(materials));
+    _materialAssets = std::move(assets);
 }
 
 void MeshRenderer::OnEnable() {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class RenderSystem;
+class MaterialAsset;
 
 /// Draws a mesh at its object's transform with one material per sub-mesh (the last material
 /// repeats when there are fewer). Drawn while enabled and active, by cameras whose culling mask
@@ -22,7 +23,13 @@ class MeshRenderer : public Behaviour {
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
     /// Uses a built-in mesh.
-    void SetMesh(PrimitiveType type) { _mesh = Mesh::Primitive(type); }
+    void SetMesh(PrimitiveType type) {
+        _mesh = Mesh::Primitive(type);
+        _primitive = type;
+    }
+    /// The built-in mesh last chosen (data files set the mesh this way).
+    PrimitiveType Primitive() const { return _primitive; }
+    void SetPrimitive(PrimitiveType type) { SetMesh(type); }
 
     /// The first material, shared with whoever else uses it (may be null).
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
@@ -33,6 +40,11 @@ class MeshRenderer : public Behaviour {
     /// All material slots.
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    /// The authored materials, one per slot (data files set these; each asset's material is shared).
+    const std::vector<std::shared_ptr<const MaterialAsset>>& MaterialAssets() const {
+        return _materialAssets;
+    }
+    void SetMaterialAssets(std::vector<std::shared_ptr<const MaterialAsset>> assets);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -40,6 +52,8 @@ class MeshRenderer : public Behaviour {
   private:
     std::shared_ptr<Mesh> _mesh;
     std::vector<std::shared_ptr<Material>> _materials;
+    std::vector<std::shared_ptr<const MaterialAsset>> _materialAssets;
+    PrimitiveType _primitive = PrimitiveType::Cube;
     bool _instanced = false;
     RenderSystem* _system = nullptr;
 };

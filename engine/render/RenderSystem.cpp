@@ -16,6 +16,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Log.h"
@@ -169,6 +170,7 @@ class GpuPrograms {
 };
 
 RenderSystem::RenderSystem(Engine& engine) : _engine(engine) {
+    RegisterRenderTypes();  // also keeps the registrations linked into every program that draws
     _defaultMaterial = std::make_shared<Material>(ShaderKind::Lit, Rgba(0.8f, 0.8f, 0.8f));
     _defaultSky = std::make_shared<Material>(ShaderKind::Sky);
 }
