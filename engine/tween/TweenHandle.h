@@ -6,6 +6,7 @@
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
+#include "engine/tween/TweenAnchor.h"
 #include "engine/tween/TweenAwaiter.h"
 
 namespace engine {
@@ -13,12 +14,6 @@ namespace engine {
 class Object;
 class TweenSystem;
 struct TweenRecord;
-
-/// Shared by a tween system and every handle it gave out; cleared when the system goes, so a
-/// handle that outlives its engine reads as dead instead of dangling.
-struct TweenAnchor {
-    TweenSystem* system = nullptr;
-};
 
 /// A weak, generation-checked reference to a tween or sequence. Safe to keep in a field and use
 /// after the tween finished or was killed: every call on a dead tween does nothing.

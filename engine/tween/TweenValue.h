@@ -18,6 +18,7 @@ enum class TweenValueKind : std::uint8_t { Float, Int, Vec2, Vec3, Rgba, Quat };
 struct TweenValue {
     float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
+    /// The value slots holding `f` (and likewise for the other supported types).
     static TweenValue Of(float f) { return {{f, 0.0f, 0.0f, 0.0f}}; }
     static TweenValue Of(int i) { return {{static_cast<float>(i), 0.0f, 0.0f, 0.0f}}; }
     static TweenValue Of(Vec2 p) { return {{p.x, p.y, 0.0f, 0.0f}}; }
