@@ -31,7 +31,9 @@ class Collider : public Behaviour {
     void SetFriction(float friction) { _friction = friction < 0.0f ? 0.0f : friction; }
     /// Bounciness, 0 (none) to 1 (no energy lost); the two sides are averaged (0 unless set).
     float Bounciness() const { return _bounciness; }
-    void SetBounciness(float bounciness) { _bounciness = bounciness < 0.0f ? 0.0f : (bounciness > 1.0f ? 1.0f : bounciness); }
+    void SetBounciness(float bounciness) {
+        _bounciness = bounciness < 0.0f ? 0.0f : (bounciness > 1.0f ? 1.0f : bounciness);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -93,7 +93,8 @@ struct BodyState {
     std::vector<ColliderState*> solids;       // compound child order, by collider id
     std::vector<ColliderState*> members;      // every collider that belongs to this body
     std::uint64_t stamp = 0;
-    btTransform synced = btTransform::getIdentity();
+    btTransform synced = btTransform::getIdentity();  // simulated pose (at the centre of mass)
+    btTransform com = btTransform::getIdentity();     // centre of mass in the object's frame
     btVector3 preStepVelocity{0, 0, 0};
     btVector3 savedVelocity{0, 0, 0};
     bool moving = false;
@@ -128,7 +129,8 @@ ColliderState* ColliderOfObject(const btCollisionObject* o, int childIndex) {
 
 namespace {
 // Contact materials: each side's collider decides, and the two are averaged.
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int, int) {
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                      const btCollisionObjectWrapper* b, int, int) {
     auto* ca = static_cast<ColliderState*>(a->getCollisionShape()->getUserPointer());
     auto* cb = static_cast<ColliderState*>(b->getCollisionShape()->getUserPointer());
     if (!ca || !cb) return false;
@@ -356,7 +358,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
         }
         c.owner = nullptr;
-        PurgeTouching(c.id);
     }
 
     void Place(ColliderState& c) {
@@ -401,15 +402,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         btVector3 ang = b.body ? b.body->getAngularVelocity() : ToBt(rb._angularVelocity);
         if (b.body) world.removeRigidBody(b.body.get());
 
-        btTransform pose = WorldPose(rb.GetTransform());
+        btTransform objectPose = WorldPose(rb.GetTransform());
+        b.com = btTransform(btQuaternion::getIdentity(), CentreOfMass(b));
+        btTransform pose = objectPose * b.com;
         std::unique_ptr<btCollisionShape> shape;
         btCollisionShape* single = nullptr;
         if (b.solids.empty()) {
             shape = std::make_unique<btEmptyShape>();
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+            btTransform toCom = b.com.inverse();
             for (ColliderState* c : b.solids)
-                compound->addChildShape(c->local, c->shape.get());
+                compound->addChildShape(toCom * c->local, c->shape.get());
             if (b.solids.size() == 1) single = b.solids[0]->shape.get();
             shape = std::move(compound);
         }
@@ -483,9 +487,42 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.stamp = ChainStamp(rb.GetTransform());
         for (ColliderState* c : b.members)
             if (c->object) {
-                c->object->setWorldTransform(pose * c->local);
+                c->object->setWorldTransform(objectPose * c->local);
                 world.updateSingleAabb(c->object.get());
             }
+    }
+
+    // Solid colliders weighted by volume, as if the body had one uniform density.
+    static btVector3 CentreOfMass(const BodyState& b) {
+        btVector3 sum(0, 0, 0);
+        btScalar total = 0;
+        for (const ColliderState* c : b.solids) {
+            btScalar v = 1e-6f;
+            const btCollisionShape* shape = c->shape.get();
+            switch (shape->getShapeType()) {
+                case SPHERE_SHAPE_PROXYTYPE: {
+                    btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+                    v += 4.18879f * r * r * r;
+                    break;
+                }
+                case BOX_SHAPE_PROXYTYPE: {
+                    btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                    v += 8.0f * h.x() * h.y() * h.z();
+                    break;
+                }
+                case CAPSULE_SHAPE_PROXYTYPE: {
+                    auto* cap = static_cast<const btCapsuleShape*>(shape);
+                    btScalar r = cap->getRadius();
+                    v += 3.14159265f * r * r * (2.0f * cap->getHalfHeight()) + 4.18879f * r * r * r;
+                    break;
+                }
+                default:
+                    break;
+            }
+            sum += c->local.getOrigin() * v;
+            total += v;
+        }
+        return total > 0 ? sum / total : btVector3(0, 0, 0);
     }
 
     static btVector3 ClampAngular(const btVector3& w, float max) {
@@ -519,7 +556,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             std::uint64_t s = ChainStamp(t);
             if (s == b.stamp) continue;
             b.stamp = s;
-            btTransform pose = WorldPose(t);
+            btTransform pose = WorldPose(t) * b.com;
             if (SamePose(pose, b.synced)) continue;
             b.body->setWorldTransform(pose);
             if (!b.rb->_kinematic) b.body->setInterpolationWorldTransform(pose);
@@ -545,17 +582,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             btTransform world = ColliderWorldPose(*c.col);
             if (c.owner) {
-                btTransform local = c.owner->synced.inverse() * world;
+                btTransform objectPose = c.owner->synced * c.owner->com.inverse();
+                btTransform local = objectPose.inverse() * world;
                 if (SamePose(local, c.local)) continue;
                 c.local = local;
                 if (c.object) {
-                    c.object->setWorldTransform(c.owner->synced * local);
+                    c.object->setWorldTransform(objectPose * local);
                     this->world.updateSingleAabb(c.object.get());
                 } else {
                     auto& s2 = c.owner->solids;
                     int index = static_cast<int>(std::find(s2.begin(), s2.end(), &c) - s2.begin());
                     static_cast<btCompoundShape*>(c.owner->shape.get())
-                        ->updateChildTransform(index, local, true);
+                        ->updateChildTransform(index, c.owner->com.inverse() * local, true);
                     this->world.updateSingleAabb(c.owner->body.get());
                 }
             } else {
@@ -576,7 +614,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 if (rb._hasMove) {
                     // The body travels there during the step, so it pushes what lies on the way.
                     btTransform target(body.getWorldTransform().getRotation(), ToBt(rb._moveTarget));
-                    body.setWorldTransform(target);
+                    body.setWorldTransform(target * b.com);
                     b.moving = true;
                 }
             } else {
@@ -596,7 +634,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 b.preStepVelocity = body.getLinearVelocity();
                 if (rb._hasMove) {
                     b.savedVelocity = body.getLinearVelocity();
-                    btVector3 v = (ToBt(rb._moveTarget) - body.getWorldTransform().getOrigin()) / dt;
+                    btTransform target(body.getWorldTransform().getRotation(), ToBt(rb._moveTarget));
+                    btVector3 v = ((target * b.com).getOrigin() - body.getWorldTransform().getOrigin()) / dt;
                     body.setLinearVelocity(v * body.getLinearFactor());
                     body.setGravity(btVector3(0, 0, 0));
                     body.activate(true);
@@ -626,13 +665,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             const btTransform& now = body.getWorldTransform();
             if (SamePose(now, b.synced)) continue;
             Transform& t = rb.GetTransform();
-            t.SetPositionAndRotation(FromBt(now.getOrigin()), FromBt(now.getRotation()).Normalized());
+            btTransform objectPose = now * b.com.inverse();
+            t.SetPositionAndRotation(FromBt(objectPose.getOrigin()),
+                                     FromBt(objectPose.getRotation()).Normalized());
             b.synced = now;
             b.stamp = ChainStamp(t);
             for (ColliderState* c : b.members) {
                 c->stamp = ChainStamp(c->col->GetTransform());
                 if (c->object) {
-                    c->object->setWorldTransform(now * c->local);
+                    c->object->setWorldTransform(objectPose * c->local);
                     world.updateSingleAabb(c->object.get());
                 }
             }
@@ -909,11 +950,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         list.erase(it);
     if (a._state && a._state->placed) _impl->MarkDirty(*a._state);
     if (b._state && b._state->placed) _impl->MarkDirty(*b._state);
-    if (ignore) {
-        std::erase(_impl->touching, key);
-        // Drop the pair's contacts now so that not even this step's solver uses them.
-        _impl->Flush();
-    }
+    if (ignore) std::erase(_impl->touching, key);
 }
 
 bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const {
@@ -995,7 +1032,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         }
         c->placed = false;
         c->owner = nullptr;
-        _impl->PurgeTouching(c->id);
+
         _impl->MarkDirty(*c);
     }
     b->members.clear();
@@ -1047,7 +1084,7 @@ void PhysicsWorld::ApplyTorqueImpulse(Rigidbody& rb, const Vec3& impulse) {
 }
 
 Vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
-    return FromBt(rb._state->body->getWorldTransform().getOrigin());
+    return FromBt((rb._state->body->getWorldTransform() * rb._state->com.inverse()).getOrigin());
 }
 Quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
     return FromBt(rb._state->body->getWorldTransform().getRotation());

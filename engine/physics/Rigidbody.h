@@ -48,7 +48,8 @@ class Rigidbody final : public Component {
     /// works on dynamic bodies too (their velocity is left as it was).
     void MovePosition(const Vec3& position);
 
-    /// The body's position and rotation in the physics world.
+    /// The body's object origin and rotation in the physics world (the centre of mass lies where
+    /// its solid colliders put it, weighted by their volume).
     Vec3 Position() const;
     Quat Rotation() const;
     /// Whether physics has put the body to sleep (it wakes on any change).

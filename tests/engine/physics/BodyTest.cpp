@@ -296,3 +296,26 @@ TEST(Body, BouncinessOfBothSidesIsAveraged) {
         EXPECT_NEAR(rebound / -impact, c.expectedRatio, 0.08f);
     }
 }
+
+TEST(Body, CentreOfMassLiesAmongTheSolidColliders) {
+    // A body whose only collider hangs off to one side lands on it flat instead of toppling
+    // around its object's origin.
+    Engine engine;
+    MakeGround();
+    auto& root = SceneObject::Create("Prop");
+    root.GetTransform().SetPosition({0, 2, 0});
+    auto& rb = root.AddComponent<Rigidbody>();
+    auto& box = root.AddComponent<BoxCollider>();
+    box.SetCenter({-1, 0, 0});
+    Steps(engine, 150);
+    EXPECT_NEAR(root.GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(root.GetTransform().Position().x, 0.0f, 0.03f);
+    EXPECT_LT(Quat::Angle(Quat::Identity(), root.GetTransform().Rotation()), 1.0f);
+    EXPECT_NEAR(rb.Position().x, root.GetTransform().Position().x, 1e-4f);
+    // MovePosition still places the object's origin.
+    rb.SetIsKinematic(true);
+    rb.MovePosition({3, 1, 0});
+    Steps(engine, 1);
+    EXPECT_NEAR(root.GetTransform().Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(root.GetTransform().Position().y, 1.0f, 1e-4f);
+}

@@ -373,3 +373,38 @@ TEST(Contact, FailingCallbackIsReportedAndOthersStillRun) {
     EXPECT_EQ(Count(log, "collision", "Ground", "Ball"), 1);
     EXPECT_TRUE(logs.Contains("boom"));
 }
+
+TEST(Contact, ChangesToAColliderDoNotRepeatContactsThatGoOn) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& ball, SceneObject& third)> change;
+    };
+    const Case cases[] = {
+        {"layer change", [](SceneObject& ball, SceneObject&) { ball.SetLayer(13); }},
+        {"ignoring a third collider",
+         [](SceneObject& ball, SceneObject& third) {
+             Physics::IgnoreCollision(*ball.GetComponent<Collider>(), *third.GetComponent<Collider>());
+         }},
+        {"mass change",
+         [](SceneObject& ball, SceneObject&) { ball.GetComponent<Rigidbody>()->SetMass(300); }},
+        {"radius change",
+         [](SceneObject& ball, SceneObject&) { ball.GetComponent<SphereCollider>()->SetRadius(0.26f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> log;
+        Engine engine;
+        MakeGround();
+        auto& third = SceneObject::Create("Third");
+        third.GetTransform().SetPosition({5, 0.5f, 0});
+        third.AddComponent<BoxCollider>();
+        auto& ball = MakeBall("Ball", {0, 0.5f, 0}, 0.25f);
+        ball.AddComponent<Probe>(log);
+        Steps(engine, 100);
+        ASSERT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
+        c.change(ball, third);
+        Steps(engine, 50);
+        EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
+        EXPECT_NEAR(ball.GetTransform().Position().y, 0.25f, 0.03f);
+    }
+}
