@@ -2,6 +2,10 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace game {
 
 /// Carries the ad-capture build flag into the game: on creation it publishes its authored
@@ -13,6 +17,8 @@ class BuildSettings : public engine::Behaviour {
     /// Authored value of the flag (set before the object wakes).
     void SetFacebookAdModeField(bool value) { _facebookAdMode = value; }
     bool FacebookAdModeField() const { return _facebookAdMode; }
+
+    static void RegisterType(engine::TypeRegistry& registry);
 
   protected:
     void Awake() override { _isFacebookAdMode = _facebookAdMode; }
