@@ -26,14 +26,15 @@ namespace {
 enum class PropKind { Crate, Barrel, Wall };
 
 class BenchProp : public engine::Behaviour {
-public:
+  public:
     float _mass = 1.0f;
     engine::Vec3 _size;
     engine::Rgba _tint;
     PropKind _kind = PropKind::Crate;
     engine::Ref<engine::SceneObject> _phase;
     static void RegisterType(engine::TypeRegistry& r) {
-        r.AddEnum<PropKind>("PropKind", {{"Crate", PropKind::Crate}, {"Barrel", PropKind::Barrel}, {"Wall", PropKind::Wall}});
+        r.AddEnum<PropKind>(
+            "PropKind", {{"Crate", PropKind::Crate}, {"Barrel", PropKind::Barrel}, {"Wall", PropKind::Wall}});
         r.AddComponent<BenchProp>("BenchProp")
             .Field("_mass", &BenchProp::_mass)
             .Field("_size", &BenchProp::_size)
@@ -45,7 +46,7 @@ public:
 CATCHBACK_REGISTER_TYPE(BenchProp);
 
 class BenchEnemy : public engine::Behaviour {
-public:
+  public:
     int _health = 1;
     float _actionInterval = 1.0f;
     engine::Ref<engine::Transform> _head;
@@ -61,7 +62,8 @@ CATCHBACK_REGISTER_TYPE(BenchEnemy);
 /// Writes a level of `objects` objects, half of them parts of 5-object enemy instances.
 std::string WriteAssets(int objects) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("catchback-bench-assets-" + std::to_string(::getpid()) + "-" + std::to_string(objects));
+    fs::path dir = fs::temp_directory_path() /
+                   ("catchback-bench-assets-" + std::to_string(::getpid()) + "-" + std::to_string(objects));
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     fs::create_directories(dir / "resources");
@@ -82,15 +84,21 @@ std::string WriteAssets(int objects) {
         s << (p ? ",\n" : "") << "{\"name\": \"Phase" << p << "\", \"children\": [";
         for (int e = p; e < enemies; e += phases) {
             s << (e >= phases ? "," : "") << "\n  {\"template\": \"Enemy\", \"name\": \"Enemy" << e
-              << "\", \"transform\": {\"position\": [" << e % 7 << ", 0, " << e % 11 << "], \"rotation\": [0, " << e * 13 % 360
-              << ", 0]}, \"overrides\": {\"\": {\"components\": {\"BenchEnemy\": {\"_health\": " << 1 + e % 4 << "}}}}}";
+              << "\", \"transform\": {\"position\": [" << e % 7 << ", 0, " << e % 11
+              << "], \"rotation\": [0, " << e * 13 % 360
+              << ", 0]}, \"overrides\": {\"\": {\"components\": {\"BenchEnemy\": {\"_health\": " << 1 + e % 4
+              << "}}}}}";
         }
         s << "]}";
     }
     for (int i = 0; i < props; ++i) {
-        s << ",\n{\"name\": \"Prop" << i << "\", \"transform\": {\"position\": [" << i % 17 << ", " << i % 3 << ", " << i % 23
+        s << ",\n{\"name\": \"Prop" << i << "\", \"transform\": {\"position\": [" << i % 17 << ", " << i % 3
+          << ", " << i % 23
           << "], \"scale\": [1, 1, 1]}, \"components\": [{\"type\": \"BenchProp\", \"_mass\": " << 1 + i % 5
-          << ", \"_size\": [1, 2, 1], \"_tint\": \"#80FF40\", \"_kind\": \"" << (i % 3 == 0 ? "Crate" : i % 3 == 1 ? "Barrel" : "Wall")
+          << ", \"_size\": [1, 2, 1], \"_tint\": \"#80FF40\", \"_kind\": \""
+          << (i % 3 == 0   ? "Crate"
+              : i % 3 == 1 ? "Barrel"
+                           : "Wall")
           << "\", \"_phase\": \"Level/Phase" << i % phases << "\"}]}";
     }
     s << "\n]}]}\n";

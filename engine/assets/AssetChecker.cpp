@@ -27,9 +27,11 @@ std::vector<std::string> Names(const fs::path& folder, const std::string& suffix
             out.push_back(rel.substr(0, rel.size() - suffix.size()));
     };
     if (recursive)
-        for (auto& e : fs::recursive_directory_iterator(folder, ec)) add(e);
+        for (auto& e : fs::recursive_directory_iterator(folder, ec))
+            add(e);
     else
-        for (auto& e : fs::directory_iterator(folder, ec)) add(e);
+        for (auto& e : fs::directory_iterator(folder, ec))
+            add(e);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -66,14 +68,16 @@ AssetReport CheckAssets(const std::string& dir) {
     for (const std::string& name : Names(root / "scenes", ".scene.json", false)) {
         ++report.filesChecked;
         if (list.BuildIndexOf(name) < 0)
-            report.warnings.push_back(dir + "/scenes/" + name + ".scene.json: not in the scene list, so it can never load");
+            report.warnings.push_back(dir + "/scenes/" + name +
+                                      ".scene.json: not in the scene list, so it can never load");
         Scene& scratch = engine.CreateScene(name);
         db.BuildScene(scratch, name, false);
         engine.CloseScene(scratch);
     }
     for (const std::string& name : list.Names())
         if (!AssetDatabase::IsSafeName(name))
-            report.faults.push_back(dir + "/resources/SceneList.json: '" + name + "' is not a valid scene name");
+            report.faults.push_back(dir + "/resources/SceneList.json: '" + name +
+                                    "' is not a valid scene name");
     Log::RemoveListener(token);
     return report;
 }

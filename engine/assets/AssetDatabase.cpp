@@ -61,19 +61,29 @@ std::string Child(const std::string& base, std::string_view key) {
     return out;
 }
 
-std::string Child(const std::string& base, std::size_t index) { return base + "/" + std::to_string(index); }
+std::string Child(const std::string& base, std::size_t index) {
+    return base + "/" + std::to_string(index);
+}
 
 const char* JsonKindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "boolean";
-        case Json::value_t::string: return "string";
-        case Json::value_t::array: return "array";
-        case Json::value_t::object: return "object";
-        case Json::value_t::number_float: return "number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "boolean";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::number_float:
+            return "number";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "integer";
-        default: return "value";
+        case Json::value_t::number_unsigned:
+            return "integer";
+        default:
+            return "value";
     }
 }
 
@@ -110,7 +120,8 @@ struct RefSlot {
 void CollectRefs(Value& v, const FieldType& type, const std::string& path, std::vector<RefSlot>& out) {
     switch (type.kind) {
         case FieldKind::Reference:
-            if (v.GetKind() == Value::Kind::Reference && v.AsReference().pending) out.push_back({&v, &type, path});
+            if (v.GetKind() == Value::Kind::Reference && v.AsReference().pending)
+                out.push_back({&v, &type, path});
             break;
         case FieldKind::List:
             if (v.GetKind() == Value::Kind::List)
@@ -121,23 +132,28 @@ void CollectRefs(Value& v, const FieldType& type, const std::string& path, std::
             if (v.GetKind() == Value::Kind::Record)
                 if (const TypeInfo* info = TypeRegistry::Global().Find(type.type))
                     for (std::size_t i = 0; i < v.Items().size() && i < info->fields.size(); ++i)
-                        CollectRefs(v.Items()[i], *info->fields[i].type, Child(path, info->fields[i].name), out);
+                        CollectRefs(v.Items()[i], *info->fields[i].type, Child(path, info->fields[i].name),
+                                    out);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 bool HasRefs(const FieldType& type, int depth = 0) {
     if (depth > 16) return false;
     switch (type.kind) {
-        case FieldKind::Reference: return true;
-        case FieldKind::List: return HasRefs(*type.element, depth + 1);
+        case FieldKind::Reference:
+            return true;
+        case FieldKind::List:
+            return HasRefs(*type.element, depth + 1);
         case FieldKind::Record:
             if (const TypeInfo* info = TypeRegistry::Global().Find(type.type))
                 for (auto& f : info->fields)
                     if (HasRefs(*f.type, depth + 1)) return true;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -148,7 +164,7 @@ bool HasRefs(const FieldType& type, int depth = 0) {
 // records field values, resolves references per file scope and stores the values at the end.
 
 class AssetBuilder {
-public:
+  public:
     AssetBuilder(AssetDatabase& db, Engine& engine, Scene& scene) : _db(db), _engine(engine), _scene(scene) {}
 
     /// A file's tree: a scene (paths start at a root object's name) or one template instance
@@ -168,7 +184,8 @@ public:
         CheckKeys(doc, "", {"objects"});
         auto it = doc.find("objects");
         if (it == doc.end()) Fail("", "missing \"objects\"");
-        if (!it->is_array()) Fail("/objects", std::string("expected array (found ") + JsonKindName(*it) + ")");
+        if (!it->is_array())
+            Fail("/objects", std::string("expected array (found ") + JsonKindName(*it) + ")");
         for (std::size_t i = 0; i < it->size(); ++i)
             scope.roots.push_back(&BuildNode((*it)[i], Child("/objects", i), nullptr, scope));
         Resolve(scope);
@@ -201,7 +218,7 @@ public:
         throw LoadError{_file, path, std::move(message), true, {}};
     }
 
-private:
+  private:
     struct Assignment {
         void* instance;
         const FieldInfo* field;
@@ -210,7 +227,8 @@ private:
         std::string path;
     };
 
-    void CheckKeys(const Json& node, const std::string& path, std::initializer_list<std::string_view> allowed) {
+    void CheckKeys(const Json& node, const std::string& path,
+                   std::initializer_list<std::string_view> allowed) {
         for (auto& [key, value] : node.items()) {
             bool ok = false;
             for (auto a : allowed)
@@ -225,7 +243,8 @@ private:
     }
 
     SceneObject& CreateObject(std::string name, Transform* parent) {
-        SceneObject& o = _engine.CreateObject(std::move(name), parent ? &parent->GetSceneObject().GetScene() : &_scene);
+        SceneObject& o =
+            _engine.CreateObject(std::move(name), parent ? &parent->GetSceneObject().GetScene() : &_scene);
         _created.emplace_back(o);
         if (parent) o.GetTransform().SetParent(parent, false);
         return o;
@@ -242,7 +261,8 @@ private:
         if (auto it = node.find("components"); it != node.end()) {
             std::string cpath = Child(path, "components");
             if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
-            for (std::size_t i = 0; i < it->size(); ++i) AddComponent((*it)[i], Child(cpath, i), o, scope);
+            for (std::size_t i = 0; i < it->size(); ++i)
+                AddComponent((*it)[i], Child(cpath, i), o, scope);
         }
         BuildChildren(node, path, o, scope);
         return o;
@@ -253,12 +273,14 @@ private:
         if (it == node.end()) return;
         std::string cpath = Child(path, "children");
         if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
-        for (std::size_t i = 0; i < it->size(); ++i) BuildNode((*it)[i], Child(cpath, i), &o.GetTransform(), scope);
+        for (std::size_t i = 0; i < it->size(); ++i)
+            BuildNode((*it)[i], Child(cpath, i), &o.GetTransform(), scope);
     }
 
     SceneObject& BuildInstance(const Json& node, const std::string& path, Transform* parent, Scope& scope) {
         CheckKeys(node, path,
-                  {"template", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"});
+                  {"template", "name", "tag", "layer", "active", "transform", "overrides", "components",
+                   "children"});
         std::string tpath = Child(path, "template");
         std::string name = RequireString(node["template"], tpath);
         if (std::find(_templateStack.begin(), _templateStack.end(), name) != _templateStack.end())
@@ -266,11 +288,13 @@ private:
         auto t = _db.LoadTemplate(name);
         if (!t) Fail(tpath, "no template '" + name + "'");
         SceneObject& root = InstantiateTemplate(*t, parent, scope.file, path);
-        if (auto it = node.find("name"); it != node.end()) root.SetName(RequireString(*it, Child(path, "name")));
+        if (auto it = node.find("name"); it != node.end())
+            root.SetName(RequireString(*it, Child(path, "name")));
         ApplyProperties(node, path, root);
         if (auto it = node.find("overrides"); it != node.end()) {
             std::string opath = Child(path, "overrides");
-            if (!it->is_object()) Fail(opath, std::string("expected object (found ") + JsonKindName(*it) + ")");
+            if (!it->is_object())
+                Fail(opath, std::string("expected object (found ") + JsonKindName(*it) + ")");
             for (auto& [objectPath, patch] : it->items()) {
                 std::string ppath = Child(opath, objectPath);
                 Transform* target = root.GetTransform().Find(objectPath);
@@ -281,7 +305,8 @@ private:
         if (auto it = node.find("components"); it != node.end()) {
             std::string cpath = Child(path, "components");
             if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
-            for (std::size_t i = 0; i < it->size(); ++i) AddComponent((*it)[i], Child(cpath, i), root, scope);
+            for (std::size_t i = 0; i < it->size(); ++i)
+                AddComponent((*it)[i], Child(cpath, i), root, scope);
         }
         BuildChildren(node, path, root, scope);
         return root;
@@ -298,12 +323,16 @@ private:
         _file = t.File();
         SceneObject* root = nullptr;
         try {
-            root = &BuildNode(t._document->json, "", parent, inner);
+            const Json& doc = t._document->json;
+            root = &BuildNode(doc, "", parent, inner);
+            // An unnamed template root takes the template's name.
+            if (!doc.contains("name") && !doc.contains("template")) root->SetName(t.Name());
             inner.roots.push_back(root);
             Resolve(inner);
         } catch (LoadError& e) {
             if (e.context.empty() && !fromFile.empty())
-                e.context = "in the instance at " + fromFile + ": " + (fromPath.empty() ? std::string("/") : fromPath);
+                e.context = "in the instance at " + fromFile + ": " +
+                            (fromPath.empty() ? std::string("/") : fromPath);
             throw;
         }
         _templateStack.pop_back();
@@ -333,21 +362,27 @@ private:
             o.SetLayer(layer);
         }
         if (auto it = node.find("active"); it != node.end()) {
-            if (!it->is_boolean()) Fail(Child(path, "active"), std::string("expected boolean (found ") + JsonKindName(*it) + ")");
+            if (!it->is_boolean())
+                Fail(Child(path, "active"),
+                     std::string("expected boolean (found ") + JsonKindName(*it) + ")");
             o.SetActive(it->get<bool>());
         }
-        if (auto it = node.find("transform"); it != node.end()) ApplyTransform(*it, Child(path, "transform"), o.GetTransform());
+        if (auto it = node.find("transform"); it != node.end())
+            ApplyTransform(*it, Child(path, "transform"), o.GetTransform());
     }
 
     void ApplyTransform(const Json& node, const std::string& path, Transform& t) {
         if (!node.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(node) + ")");
         CheckKeys(node, path, {"position", "rotation", "scale"});
         if (auto it = node.find("position"); it != node.end())
-            t.SetLocalPosition(ParseValue(*it, FieldTraits<Vec3>::Type(), Child(path, "position"), nullptr).AsVec3());
+            t.SetLocalPosition(
+                ParseValue(*it, FieldTraits<Vec3>::Type(), Child(path, "position"), nullptr).AsVec3());
         if (auto it = node.find("rotation"); it != node.end())
-            t.SetLocalRotation(ParseValue(*it, FieldTraits<Quat>::Type(), Child(path, "rotation"), nullptr).AsQuat());
+            t.SetLocalRotation(
+                ParseValue(*it, FieldTraits<Quat>::Type(), Child(path, "rotation"), nullptr).AsQuat());
         if (auto it = node.find("scale"); it != node.end())
-            t.SetLocalScale(ParseValue(*it, FieldTraits<Vec3>::Type(), Child(path, "scale"), nullptr).AsVec3());
+            t.SetLocalScale(
+                ParseValue(*it, FieldTraits<Vec3>::Type(), Child(path, "scale"), nullptr).AsVec3());
     }
 
     void AddComponent(const Json& node, const std::string& path, SceneObject& o, Scope& scope) {
@@ -355,7 +390,8 @@ private:
         auto typeIt = node.find("type");
         if (typeIt == node.end()) Fail(path, "missing \"type\"");
         std::string typeName = RequireString(*typeIt, Child(path, "type"));
-        if (typeName == "Transform") Fail(Child(path, "type"), "the transform is set with the \"transform\" key");
+        if (typeName == "Transform")
+            Fail(Child(path, "type"), "the transform is set with the \"transform\" key");
         const TypeInfo* info = TypeRegistry::Global().Find(typeName);
         if (!info || info->category != TypeCategory::Component)
             Fail(Child(path, "type"), "unknown component '" + typeName + "'");
@@ -364,15 +400,16 @@ private:
     }
 
     /// Sets "enabled" and the fields written in `node` on a component.
-    void FillComponent(const Json& node, const std::string& path, Component& c, const TypeInfo& info, Scope& scope,
-                       bool skipType) {
+    void FillComponent(const Json& node, const std::string& path, Component& c, const TypeInfo& info,
+                       Scope& scope, bool skipType) {
         for (auto& [key, value] : node.items()) {
             if (skipType && key == "type") continue;
             std::string fpath = Child(path, key);
             if (key == "enabled") {
                 auto* b = dynamic_cast<Behaviour*>(&c);
                 if (!b) Fail(fpath, info.name + " has no enabled flag");
-                if (!value.is_boolean()) Fail(fpath, std::string("expected boolean (found ") + JsonKindName(value) + ")");
+                if (!value.is_boolean())
+                    Fail(fpath, std::string("expected boolean (found ") + JsonKindName(value) + ")");
                 b->SetEnabled(value.get<bool>());
                 continue;
             }
@@ -384,9 +421,11 @@ private:
 
     /// An override of one object inside a template instance.
     void ApplyPatch(const Json& patch, const std::string& path, SceneObject& o, Scope& scope) {
-        if (!patch.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(patch) + ")");
+        if (!patch.is_object())
+            Fail(path, std::string("expected object (found ") + JsonKindName(patch) + ")");
         CheckKeys(patch, path, {"name", "tag", "layer", "active", "transform", "components"});
-        if (auto it = patch.find("name"); it != patch.end()) o.SetName(RequireString(*it, Child(path, "name")));
+        if (auto it = patch.find("name"); it != patch.end())
+            o.SetName(RequireString(*it, Child(path, "name")));
         ApplyProperties(patch, path, o);
         auto it = patch.find("components");
         if (it == patch.end()) return;
@@ -406,7 +445,8 @@ private:
                 }
             }
             const TypeInfo* info = TypeRegistry::Global().Find(typeName);
-            if (!info || info->category != TypeCategory::Component) Fail(kpath, "unknown component '" + typeName + "'");
+            if (!info || info->category != TypeCategory::Component)
+                Fail(kpath, "unknown component '" + typeName + "'");
             Component* found = nullptr;
             int seen = 0;
             for (auto& c : o.Components())
@@ -415,12 +455,14 @@ private:
                     break;
                 }
             if (!found) Fail(kpath, "'" + o.Name() + "' has no " + key);
-            if (!fields.is_object()) Fail(kpath, std::string("expected object (found ") + JsonKindName(fields) + ")");
+            if (!fields.is_object())
+                Fail(kpath, std::string("expected object (found ") + JsonKindName(fields) + ")");
             FillComponent(fields, kpath, *found, *info, scope, false);
         }
     }
 
-    void Record(void* instance, const FieldInfo* field, const Json& j, const std::string& path, Scope* scope) {
+    void Record(void* instance, const FieldInfo* field, const Json& j, const std::string& path,
+                Scope* scope) {
         Value v = ParseValue(j, *field->type, path, scope);
         _assignments.push_back({instance, field, std::move(v), _file, path});
         if (HasRefs(*field->type)) {
@@ -485,11 +527,13 @@ private:
                 if (j.is_string()) {
                     Rgba c;
                     std::string s = j.get<std::string>();
-                    if (!Rgba::FromHex(s.c_str(), c)) Fail(path, "expected \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+                    if (!Rgba::FromHex(s.c_str(), c))
+                        Fail(path, "expected \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
                     return Value::FromRgba(c);
                 }
                 float f[4] = {0, 0, 0, 1};
-                if (!(numbers(3, f) || numbers(4, f))) return expect("[r, g, b], [r, g, b, a] or \"#rrggbb\"");
+                if (!(numbers(3, f) || numbers(4, f)))
+                    return expect("[r, g, b], [r, g, b, a] or \"#rrggbb\"");
                 return Value::FromRgba({f[0], f[1], f[2], f[3]});
             }
             case FieldKind::Enum: {
@@ -505,7 +549,8 @@ private:
                 if (!j.is_array()) return expect("array");
                 std::vector<Value> items;
                 items.reserve(j.size());
-                for (std::size_t i = 0; i < j.size(); ++i) items.push_back(ParseValue(j[i], *t.element, Child(path, i), scope));
+                for (std::size_t i = 0; i < j.size(); ++i)
+                    items.push_back(ParseValue(j[i], *t.element, Child(path, i), scope));
                 return Value::FromList(std::move(items));
             }
             case FieldKind::Record: {
@@ -515,8 +560,10 @@ private:
                 if (!j.is_object()) return expect(("an object (" + info->name + ")").c_str());
                 std::vector<Value> items(info->fields.size());
                 for (auto& [key, value] : j.items()) {
-                    auto it = std::find_if(info->fields.begin(), info->fields.end(), [&](auto& f) { return f.name == key; });
-                    if (it == info->fields.end()) Fail(Child(path, key), "unknown field '" + key + "' of " + info->name);
+                    auto it = std::find_if(info->fields.begin(), info->fields.end(),
+                                           [&](auto& f) { return f.name == key; });
+                    if (it == info->fields.end())
+                        Fail(Child(path, key), "unknown field '" + key + "' of " + info->name);
                     items[static_cast<std::size_t>(it - info->fields.begin())] =
                         ParseValue(value, *it->type, Child(path, key), scope);
                 }
@@ -548,7 +595,7 @@ private:
         Fail(path, "unsupported field type");
     }
 
-private:
+  private:
     Object* Locate(const Scope& scope, const std::string& path) {
         if (scope.isTemplate) {
             if (scope.roots.empty()) return nullptr;
@@ -575,8 +622,7 @@ private:
             Object* at = Locate(scope, r.path);
             if (!at) Fail(slot.path, "no object at '" + r.path + "'");
             Object* target = slot.type->accept(at);
-            if (!target)
-                Fail(slot.path, "'" + r.path + "' has no " + std::string(slot.type->targetName));
+            if (!target) Fail(slot.path, "'" + r.path + "' has no " + std::string(slot.type->targetName));
             r.target = target;
             r.pending = false;
         }
@@ -611,7 +657,9 @@ Template::Template(std::string name, std::string file, std::unique_ptr<Document>
 
 Template::~Template() = default;
 
-std::shared_ptr<const Template> Template::Load(std::string_view name) { return AssetDatabase::Current().LoadTemplate(name); }
+std::shared_ptr<const Template> Template::Load(std::string_view name) {
+    return AssetDatabase::Current().LoadTemplate(name);
+}
 
 AssetDatabase::AssetDatabase(Engine& engine) : _engine(engine), _root("assets") {
     // The engine's own resource types are registered here so that no static initialiser is
@@ -625,7 +673,9 @@ AssetDatabase::AssetDatabase(Engine& engine) : _engine(engine), _root("assets") 
 
 AssetDatabase::~AssetDatabase() = default;
 
-AssetDatabase& AssetDatabase::Current() { return Engine::Current().GetSystem<AssetDatabase>(); }
+AssetDatabase& AssetDatabase::Current() {
+    return Engine::Current().GetSystem<AssetDatabase>();
+}
 
 void AssetDatabase::SetRoot(std::string root) {
     _root = std::move(root);
@@ -646,11 +696,12 @@ bool AssetDatabase::IsSafeName(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         auto slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == ".." || part.front() == '.') return false;
         for (char c : part) {
-            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                      c == ' ' || c == '.' || c == '(' || c == ')';
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || c == ' ' || c == '.' || c == '(' || c == ')';
             if (!ok) return false;
         }
         if (slash == std::string_view::npos) break;
@@ -660,7 +711,8 @@ bool AssetDatabase::IsSafeName(std::string_view name) {
 }
 
 std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view name) {
-    if (auto it = _resources.find(name); it != _resources.end() && it->second.done) return it->second.resource;
+    if (auto it = _resources.find(name); it != _resources.end() && it->second.done)
+        return it->second.resource;
     std::string key(name);
     if (!IsSafeName(name)) {
         Fault("resource name '" + key + "' is not a valid resource name");
@@ -684,10 +736,12 @@ std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view nam
         Json doc = ParseText(text, file);
         if (!doc.is_object()) throw LoadError{file, "", "expected an object with \"type\"", true, {}};
         auto typeIt = doc.find("type");
-        if (typeIt == doc.end() || !typeIt->is_string()) throw LoadError{file, "/type", "expected the resource type name", true, {}};
+        if (typeIt == doc.end() || !typeIt->is_string())
+            throw LoadError{file, "/type", "expected the resource type name", true, {}};
         const TypeInfo* info = TypeRegistry::Global().Find(typeIt->get<std::string>());
         if (!info || info->category != TypeCategory::Resource)
-            throw LoadError{file, "/type", "unknown resource type '" + typeIt->get<std::string>() + "'", true, {}};
+            throw LoadError{
+                file, "/type", "unknown resource type '" + typeIt->get<std::string>() + "'", true, {}};
         made = info->createResource();
         made->_resourceName = key;
         Scene& scratch = _engine.ActiveScene();
@@ -749,7 +803,7 @@ namespace {
 /// Opens a batch and, unless committed, drops what the load built: the whole batch when it is
 /// the outermost one, else just the objects this load made.
 class BatchGuard {
-public:
+  public:
     BatchGuard(Engine& engine, std::vector<Ref<SceneObject>>& created)
         : _engine(engine), _created(created), _outermost(!engine.InBatch()) {
         _engine.BeginBatch();
@@ -772,7 +826,7 @@ public:
         _engine.EndBatch();
     }
 
-private:
+  private:
     Engine& _engine;
     std::vector<Ref<SceneObject>>& _created;
     bool _outermost;
@@ -805,8 +859,8 @@ bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep) {
     return true;
 }
 
-SceneObject* AssetDatabase::BuildTemplate(const Template& original, const Vec3* position, const Quat* rotation,
-                                          Transform* parent, bool keep) {
+SceneObject* AssetDatabase::BuildTemplate(const Template& original, const Vec3* position,
+                                          const Quat* rotation, Transform* parent, bool keep) {
     Scene& scene = parent ? parent->GetSceneObject().GetScene() : _engine.ActiveScene();
     AssetBuilder builder(*this, _engine, scene);
     BatchGuard batch(_engine, builder.Created());
@@ -841,7 +895,8 @@ void RemapValue(Value& v, const FieldType& type, const std::unordered_map<const 
             break;
         case FieldKind::List:
             if (v.GetKind() == Value::Kind::List)
-                for (auto& item : v.Items()) RemapValue(item, *type.element, map);
+                for (auto& item : v.Items())
+                    RemapValue(item, *type.element, map);
             break;
         case FieldKind::Record:
             if (v.GetKind() == Value::Kind::Record)
@@ -849,7 +904,8 @@ void RemapValue(Value& v, const FieldType& type, const std::unordered_map<const 
                     for (std::size_t i = 0; i < v.Items().size() && i < info->fields.size(); ++i)
                         RemapValue(v.Items()[i], *info->fields[i].type, map);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -873,7 +929,8 @@ SceneObject* AssetDatabase::Clone(const SceneObject& original, const Vec3* posit
     std::string failure;
 
     auto copyTree = [&](auto& self, const SceneObject& src, Transform* under) -> SceneObject* {
-        SceneObject& dst = _engine.CreateObject(src.Name(), under ? &under->GetSceneObject().GetScene() : &scene);
+        SceneObject& dst =
+            _engine.CreateObject(src.Name(), under ? &under->GetSceneObject().GetScene() : &scene);
         created.emplace_back(dst);
         if (under) dst.GetTransform().SetParent(under, false);
         dst.SetTag(src.Tag());
@@ -889,17 +946,20 @@ SceneObject* AssetDatabase::Clone(const SceneObject& original, const Vec3* posit
             if (!c->IsAlive() || c.get() == &st) continue;
             const TypeInfo* info = TypeRegistry::Global().Find(*c);
             if (!info || !info->createComponent) {
-                failure = std::string(c->TypeName()) + " on '" + src.Name() + "' is not registered, so it cannot be copied";
+                failure = std::string(c->TypeName()) + " on '" + src.Name() +
+                          "' is not registered, so it cannot be copied";
                 return nullptr;
             }
             Component& copy = dst.AddComponent(info->createComponent());
-            if (auto* b = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour&>(copy).SetEnabled(b->Enabled());
+            if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
+                static_cast<Behaviour&>(copy).SetEnabled(b->Enabled());
             map[c.get()] = &copy;
             pairs.push_back({c.get(), &copy, info});
         }
         dst.SetActive(src.ActiveSelf());
         for (Transform* child : st.Children())
-            if (child->GetSceneObject().IsAlive() && !self(self, child->GetSceneObject(), &dt)) return nullptr;
+            if (child->GetSceneObject().IsAlive() && !self(self, child->GetSceneObject(), &dt))
+                return nullptr;
         return &dst;
     };
 
@@ -929,7 +989,8 @@ SceneObject* AssetDatabase::Clone(const SceneObject& original, const Vec3* posit
         rt.SetPositionAndRotation(original.GetTransform().Position(), original.GetTransform().Rotation());
     Ref<Component> found;
     if (find && counterpart)
-        if (auto it = map.find(find); it != map.end()) found = Ref<Component>(static_cast<Component*>(it->second));
+        if (auto it = map.find(find); it != map.end())
+            found = Ref<Component>(static_cast<Component*>(it->second));
     Ref<SceneObject> result(root);
     batch.Commit();
     if (counterpart) *counterpart = found.Get();
@@ -948,7 +1009,8 @@ void AssetDatabase::CloseAllExcept(Scene& keep) {
     std::vector<Scene*> close;
     for (auto& s : _engine.AllScenes())
         if (s.get() != &keep && s.get() != &_engine.DontDestroyOnLoadScene()) close.push_back(s.get());
-    for (Scene* s : close) _engine.CloseScene(*s);
+    for (Scene* s : close)
+        _engine.CloseScene(*s);
 }
 
 Scene* AssetDatabase::LoadSingle(std::string_view name, int buildIndex, Scene* into) {

@@ -29,7 +29,7 @@ class Transform;
 /// and layer names, and the builder that turns files into objects. Every fault in a file is
 /// reported as "<file>: <JSON path>: <what is wrong>" at error level (or to the fault sink).
 class AssetDatabase : public EngineSystem {
-public:
+  public:
     explicit AssetDatabase(Engine& engine);
     ~AssetDatabase() override;
 
@@ -56,11 +56,11 @@ public:
     /// everything built is dropped again. False when the file is faulty: nothing of it is left.
     bool BuildScene(Scene& scene, std::string_view name, bool keep = true);
     /// Builds the objects of a template (see Instantiate). With `keep` false it only checks.
-    SceneObject* BuildTemplate(const Template& original, const Vec3* position, const Quat* rotation, Transform* parent,
-                               bool keep = true);
+    SceneObject* BuildTemplate(const Template& original, const Vec3* position, const Quat* rotation,
+                               Transform* parent, bool keep = true);
     /// Copies a live object (see Instantiate); `counterpart` is set to the copy of `find`.
-    SceneObject* Clone(const SceneObject& original, const Vec3* position, const Quat* rotation, Transform* parent,
-                       const Component* find = nullptr, Component** counterpart = nullptr);
+    SceneObject* Clone(const SceneObject& original, const Vec3* position, const Quat* rotation,
+                       Transform* parent, const Component* find = nullptr, Component** counterpart = nullptr);
 
     /// Whether a name can name a file under the asset folder (no "..", no absolute path).
     static bool IsSafeName(std::string_view name);
@@ -77,7 +77,7 @@ public:
     /// Reports a fault (to the sink, else the log at error level).
     void Fault(const std::string& text);
 
-private:
+  private:
     struct Pending {
         bool load = true;
         bool additive = false;

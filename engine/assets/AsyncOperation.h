@@ -6,7 +6,7 @@ namespace engine {
 
 /// The progress of an asynchronous scene load or unload; completion comes on a later frame.
 class AsyncOperation {
-public:
+  public:
     /// The shared state the scene manager finishes.
     struct State {
         bool done = false;
@@ -22,7 +22,7 @@ public:
     bool Succeeded() const { return _state->done && _state->succeeded; }
     const std::shared_ptr<State>& GetState() const { return _state; }
 
-private:
+  private:
     std::shared_ptr<State> _state;
 };
 

@@ -37,7 +37,8 @@ struct FieldTraits {
         std::vector<Value> items;
         if (const TypeInfo* info = FindRegisteredType(typeid(M))) {
             items.reserve(info->fields.size());
-            for (auto& f : info->fields) items.push_back(f.get(&m));
+            for (auto& f : info->fields)
+                items.push_back(f.get(&m));
         }
         return Value::FromRecord(std::move(items));
     }
@@ -66,7 +67,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
         static const FieldType t = [] {
             FieldType f = FieldType::Of(FieldKind::Int);
             f.minInt = static_cast<std::int64_t>(std::numeric_limits<M>::min());
-            f.maxInt = std::numeric_limits<M>::max() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+            f.maxInt = std::numeric_limits<M>::max() >
+                               static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                            ? std::numeric_limits<std::int64_t>::max()
                            : static_cast<std::int64_t>(std::numeric_limits<M>::max());
             return f;
@@ -97,15 +99,15 @@ struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void FromValue(const Value& v, M& m) { m = static_cast<M>(v.AsInt()); }
 };
 
-#define CATCHBACK_SIMPLE_FIELD_TRAITS(CppType, KindName)                                \
-    template <>                                                                         \
-    struct FieldTraits<CppType> {                                                       \
-        static const FieldType& Type() {                                                \
-            static const FieldType t = FieldType::Of(FieldKind::KindName);                              \
-            return t;                                                                   \
-        }                                                                               \
-        static Value ToValue(const CppType& m) { return Value::From##KindName(m); }     \
-        static void FromValue(const Value& v, CppType& m) { m = v.As##KindName(); }     \
+#define CATCHBACK_SIMPLE_FIELD_TRAITS(CppType, KindName)                            \
+    template <>                                                                     \
+    struct FieldTraits<CppType> {                                                   \
+        static const FieldType& Type() {                                            \
+            static const FieldType t = FieldType::Of(FieldKind::KindName);          \
+            return t;                                                               \
+        }                                                                           \
+        static Value ToValue(const CppType& m) { return Value::From##KindName(m); } \
+        static void FromValue(const Value& v, CppType& m) { m = v.As##KindName(); } \
     };
 CATCHBACK_SIMPLE_FIELD_TRAITS(std::string, String)
 CATCHBACK_SIMPLE_FIELD_TRAITS(Vec2, Vec2)
@@ -117,13 +119,15 @@ CATCHBACK_SIMPLE_FIELD_TRAITS(Rgba, Rgba)
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static const FieldType& Type() {
-        static const FieldType t = FieldType::Of(FieldKind::List, typeid(std::vector<E>), &FieldTraits<E>::Type());
+        static const FieldType t =
+            FieldType::Of(FieldKind::List, typeid(std::vector<E>), &FieldTraits<E>::Type());
         return t;
     }
     static Value ToValue(const std::vector<E>& list) {
         std::vector<Value> items;
         items.reserve(list.size());
-        for (const E& e : list) items.push_back(FieldTraits<E>::ToValue(e));
+        for (const E& e : list)
+            items.push_back(FieldTraits<E>::ToValue(e));
         return Value::FromList(std::move(items));
     }
     static void FromValue(const Value& v, std::vector<E>& list) {

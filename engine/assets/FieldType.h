@@ -47,7 +47,8 @@ struct FieldType {
     std::string_view targetName;
 
     /// A type of that kind.
-    static FieldType Of(FieldKind kind, std::type_index type = typeid(void), const FieldType* element = nullptr) {
+    static FieldType Of(FieldKind kind, std::type_index type = typeid(void),
+                        const FieldType* element = nullptr) {
         FieldType t;
         t.kind = kind;
         t.type = type;

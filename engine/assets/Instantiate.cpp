@@ -9,7 +9,8 @@ SceneObject* Instantiate(const Template& original, Transform* parent) {
     return AssetDatabase::Current().BuildTemplate(original, nullptr, nullptr, parent);
 }
 
-SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
     return AssetDatabase::Current().BuildTemplate(original, &position, &rotation, parent);
 }
 
@@ -17,13 +18,15 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
     return AssetDatabase::Current().Clone(original, nullptr, nullptr, parent);
 }
 
-SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
     return AssetDatabase::Current().Clone(original, &position, &rotation, parent);
 }
 
 Component* InstantiateComponent(const Component& original, Transform* parent) {
     Component* counterpart = nullptr;
-    AssetDatabase::Current().Clone(original.GetSceneObject(), nullptr, nullptr, parent, &original, &counterpart);
+    AssetDatabase::Current().Clone(original.GetSceneObject(), nullptr, nullptr, parent, &original,
+                                   &counterpart);
     return counterpart;
 }
 

@@ -16,7 +16,8 @@ class Transform;
 /// Returns nullptr (error logged, nothing left) when the template is faulty.
 SceneObject* Instantiate(const Template& original, Transform* parent = nullptr);
 /// The same, placed at a world position and rotation.
-SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent = nullptr);
 /// Copies a live object with its children, components and registered fields; references into
 /// the original's tree point into the copy. Without a parent the copy keeps the original's world
 /// pose, with one it keeps its local pose.
@@ -30,8 +31,7 @@ Component* InstantiateComponent(const Component& original, Transform* parent = n
 
 /// Copies a component's object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr) {
     return static_cast<T*>(InstantiateComponent(original, parent));
 }
 

@@ -13,7 +13,7 @@ class TypeRegistry;
 /// The scenes the game can load, in build order: a scene's number is its position. Loaded from
 /// the resource "SceneList"; only names in it are ever turned into file paths.
 class SceneList : public Resource {
-public:
+  public:
     /// Number of scenes in the list.
     int Count() const { return static_cast<int>(_scenes.size()); }
     /// The name at a build number, or empty when out of range.
@@ -25,7 +25,7 @@ public:
 
     static void RegisterType(TypeRegistry& registry);
 
-private:
+  private:
     std::vector<std::string> _scenes;
 };
 

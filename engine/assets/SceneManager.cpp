@@ -84,9 +84,13 @@ Scene* SceneManager::GetSceneAt(int index) {
     return nullptr;
 }
 
-Scene* SceneManager::GetSceneByName(std::string_view name) { return Engine::Current().FindScene(name); }
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+    return Engine::Current().FindScene(name);
+}
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().ActiveScene();
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     Engine& engine = Engine::Current();
@@ -95,10 +99,16 @@ bool SceneManager::SetActiveScene(Scene& scene) {
     return true;
 }
 
-void SceneManager::MoveObjectToScene(SceneObject& object, Scene& scene) { Engine::Current().MoveObjectToScene(object, scene); }
+void SceneManager::MoveObjectToScene(SceneObject& object, Scene& scene) {
+    Engine::Current().MoveObjectToScene(object, scene);
+}
 
-void SceneManager::DontDestroyOnLoad(SceneObject& object) { engine::DontDestroyOnLoad(object); }
+void SceneManager::DontDestroyOnLoad(SceneObject& object) {
+    engine::DontDestroyOnLoad(object);
+}
 
-const SceneList& SceneManager::List() { return AssetDatabase::Current().GetSceneList(); }
+const SceneList& SceneManager::List() {
+    return AssetDatabase::Current().GetSceneList();
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class SceneList;
 /// Loads and unloads the scenes of the scene list by name (`assets/scenes/<Name>.scene.json`)
 /// and answers which scenes are loaded. Acts on the current engine.
 class SceneManager {
-public:
+  public:
     /// Loads a scene now. Single mode (additive false) destroys every scene except the survivors'
     /// and makes the new one active; additive mode adds it beside the others. Its components get
     /// Awake/OnEnable before the call returns. A name outside the scene list, or a faulty file,

@@ -34,10 +34,14 @@ const TagsAndLayers& TagsAndLayers::Fallback() {
     return fallback;
 }
 
-const TagsAndLayers& TagsAndLayers::Current() { return AssetDatabase::Current().GetTagsAndLayers(); }
+const TagsAndLayers& TagsAndLayers::Current() {
+    return AssetDatabase::Current().GetTagsAndLayers();
+}
 
 void TagsAndLayers::RegisterType(TypeRegistry& registry) {
-    registry.AddRecord<LayerInfo>("LayerInfo").Field("Name", &LayerInfo::Name).Field("Number", &LayerInfo::Number);
+    registry.AddRecord<LayerInfo>("LayerInfo")
+        .Field("Name", &LayerInfo::Name)
+        .Field("Number", &LayerInfo::Number);
     registry.AddResource<TagsAndLayers>("TagsAndLayers")
         .Field("_tags", &TagsAndLayers::_tags)
         .Field("_layers", &TagsAndLayers::_layers);

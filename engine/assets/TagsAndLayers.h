@@ -19,7 +19,7 @@ struct LayerInfo {
 /// The tag list and the layer names (resource "TagsAndLayers"). Files name tags and layers; a
 /// name that is not here is an error.
 class TagsAndLayers : public Resource {
-public:
+  public:
     /// Whether the tag is in the list.
     bool HasTag(std::string_view tag) const;
     /// The layer number of a name, or -1.
@@ -36,7 +36,7 @@ public:
 
     static void RegisterType(TypeRegistry& registry);
 
-private:
+  private:
     std::vector<std::string> _tags;
     std::vector<LayerInfo> _layers;
 };

@@ -9,7 +9,7 @@ namespace engine {
 /// An object template (`assets/templates/<Name>.template.json`), parsed once per engine and
 /// shared; `Instantiate` builds live copies of it.
 class Template {
-public:
+  public:
     ~Template();
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
@@ -22,7 +22,7 @@ public:
     /// The template of that name from the current engine's assets, or empty (error logged).
     static std::shared_ptr<const Template> Load(std::string_view name);
 
-private:
+  private:
     friend class AssetDatabase;
     friend class AssetBuilder;
     struct Document;

@@ -11,10 +11,11 @@
 namespace engine {
 
 /// Declares a registered class's execution order, fields and methods:
-///   registry.AddComponent<Mover>("Mover").Order(-10).Field("_speed", &Mover::_speed).Method("Jump", &Mover::Jump);
+///   registry.AddComponent<Mover>("Mover").Order(-10).Field("_speed", &Mover::_speed).Method("Jump",
+///   &Mover::Jump);
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : _info(&info) {}
 
     /// The class's execution order (components): lower runs first within every hook.
@@ -32,7 +33,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = &FieldTraits<M>::Type();
-        f.set = [member](void* instance, const Value& v) { FieldTraits<M>::FromValue(v, Self(instance)->*member); };
+        f.set = [member](void* instance, const Value& v) {
+            FieldTraits<M>::FromValue(v, Self(instance)->*member);
+        };
         f.get = [member](const void* instance) {
             return FieldTraits<M>::ToValue(Self(const_cast<void*>(instance))->*member);
         };
@@ -87,7 +90,7 @@ public:
 
     const TypeInfo& Info() const { return *_info; }
 
-private:
+  private:
     static T* Self(void* instance) {
         if constexpr (std::is_base_of_v<Component, T>)
             return static_cast<T*>(static_cast<Component*>(instance));

@@ -54,7 +54,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == _byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Find(const Component& component) const { return Find(std::type_index(typeid(component))); }
+const TypeInfo* TypeRegistry::Find(const Component& component) const {
+    return Find(std::type_index(typeid(component)));
+}
 
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
     auto it = _enumsByType.find(type);
@@ -63,12 +65,17 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 
 static bool ArgumentFits(const FieldType& type, const Value& v) {
     switch (type.kind) {
-        case FieldKind::Bool: return v.GetKind() == Value::Kind::Bool;
+        case FieldKind::Bool:
+            return v.GetKind() == Value::Kind::Bool;
         case FieldKind::Int:
-        case FieldKind::Enum: return v.GetKind() == Value::Kind::Int;
-        case FieldKind::Float: return v.GetKind() == Value::Kind::Float || v.GetKind() == Value::Kind::Int;
-        case FieldKind::String: return v.GetKind() == Value::Kind::String;
-        default: return false;
+        case FieldKind::Enum:
+            return v.GetKind() == Value::Kind::Int;
+        case FieldKind::Float:
+            return v.GetKind() == Value::Kind::Float || v.GetKind() == Value::Kind::Int;
+        case FieldKind::String:
+            return v.GetKind() == Value::Kind::String;
+        default:
+            return false;
     }
 }
 
@@ -76,7 +83,8 @@ bool TypeRegistry::Invoke(Component& target, std::string_view method, const Valu
     const TypeInfo* info = Find(target);
     const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
     if (!m) {
-        Log::Error("'" + std::string(target.TypeName()) + "' has no method '" + std::string(method) + "' to call by name");
+        Log::Error("'" + std::string(target.TypeName()) + "' has no method '" + std::string(method) +
+                   "' to call by name");
         return false;
     }
     Value arg = argument;
@@ -92,7 +100,9 @@ bool TypeRegistry::Invoke(Component& target, std::string_view method, const Valu
     return true;
 }
 
-const TypeInfo* FindRegisteredType(std::type_index type) { return TypeRegistry::Global().Find(type); }
+const TypeInfo* FindRegisteredType(std::type_index type) {
+    return TypeRegistry::Global().Find(type);
+}
 
 std::string ReadableTypeName(std::type_index type) {
     if (const TypeInfo* info = TypeRegistry::Global().Find(type)) return info->name;

@@ -20,7 +20,7 @@ class Component;
 /// enums. Types are facts of the program, so there is one registry per process; registering a
 /// class again is harmless.
 class TypeRegistry {
-public:
+  public:
     /// The process's registry.
     static TypeRegistry& Global();
 
@@ -51,7 +51,8 @@ public:
     template <class E>
     void AddEnum(std::string name, std::initializer_list<std::pair<const char*, E>> members) {
         std::vector<std::pair<std::string, std::int64_t>> list;
-        for (auto& m : members) list.emplace_back(m.first, static_cast<std::int64_t>(m.second));
+        for (auto& m : members)
+            list.emplace_back(m.first, static_cast<std::int64_t>(m.second));
         AddEnumInfo(std::move(name), typeid(E), std::move(list));
     }
 
@@ -70,9 +71,10 @@ public:
     /// class has no such method or the argument does not fit.
     bool Invoke(Component& target, std::string_view method, const Value& argument = {}) const;
 
-private:
+  private:
     TypeInfo& Add(std::string name, TypeCategory category, std::type_index type);
-    void AddEnumInfo(std::string name, std::type_index type, std::vector<std::pair<std::string, std::int64_t>> members);
+    void AddEnumInfo(std::string name, std::type_index type,
+                     std::vector<std::pair<std::string, std::int64_t>> members);
 
     std::vector<std::unique_ptr<TypeInfo>> _types;
     std::unordered_map<std::string, TypeInfo*> _byName;
@@ -88,8 +90,8 @@ private:
 
 /// Registers a class at program start by calling its static `RegisterType(TypeRegistry&)`.
 /// Put it in the class's .cpp, at namespace scope.
-#define CATCHBACK_REGISTER_TYPE(Type)                                                        \
-    static const bool CATCHBACK_ASSETS_CONCAT(catchbackTypeRegistered_, __LINE__) = [] {     \
-        Type::RegisterType(::engine::TypeRegistry::Global());                                \
-        return true;                                                                         \
+#define CATCHBACK_REGISTER_TYPE(Type)                                                    \
+    static const bool CATCHBACK_ASSETS_CONCAT(catchbackTypeRegistered_, __LINE__) = [] { \
+        Type::RegisterType(::engine::TypeRegistry::Global());                            \
+        return true;                                                                     \
     }()

@@ -22,8 +22,23 @@ class Resource;
 /// hands back when an object is copied. Enums are held as integers, records as one entry per
 /// field of the record type (None where the file leaves the field alone).
 class Value {
-public:
-    enum class Kind : std::uint8_t { None, Bool, Int, Float, String, Vec2, Vec3, Quat, Rgba, List, Record, Reference, Template, Resource };
+  public:
+    enum class Kind : std::uint8_t {
+        None,
+        Bool,
+        Int,
+        Float,
+        String,
+        Vec2,
+        Vec3,
+        Quat,
+        Rgba,
+        List,
+        Record,
+        Reference,
+        Template,
+        Resource
+    };
 
     /// A reference to an object or component inside the same tree; `path` is what the file
     /// said, `target` what it resolved to (nullptr for an empty reference).
@@ -44,10 +59,18 @@ public:
     static Value FromRgba(const engine::Rgba& v) { return Value(Kind::Rgba, v); }
     static Value FromList(std::vector<Value> items) { return Value(Kind::List, std::move(items)); }
     static Value FromRecord(std::vector<Value> fields) { return Value(Kind::Record, std::move(fields)); }
-    static Value FromReference(Object* target) { return Value(Kind::Reference, Reference{{}, target, false}); }
-    static Value FromPath(std::string path) { return Value(Kind::Reference, Reference{std::move(path), nullptr, true}); }
-    static Value FromTemplate(std::shared_ptr<const engine::Template> t) { return Value(Kind::Template, std::move(t)); }
-    static Value FromResource(std::shared_ptr<const engine::Resource> r) { return Value(Kind::Resource, std::move(r)); }
+    static Value FromReference(Object* target) {
+        return Value(Kind::Reference, Reference{{}, target, false});
+    }
+    static Value FromPath(std::string path) {
+        return Value(Kind::Reference, Reference{std::move(path), nullptr, true});
+    }
+    static Value FromTemplate(std::shared_ptr<const engine::Template> t) {
+        return Value(Kind::Template, std::move(t));
+    }
+    static Value FromResource(std::shared_ptr<const engine::Resource> r) {
+        return Value(Kind::Resource, std::move(r));
+    }
 
     Kind GetKind() const { return _kind; }
     bool IsNone() const { return _kind == Kind::None; }
@@ -72,14 +95,14 @@ public:
         return std::get<std::shared_ptr<const engine::Resource>>(_data);
     }
 
-private:
+  private:
     template <class T>
     Value(Kind kind, T&& data) : _kind(kind), _data(std::forward<T>(data)) {}
 
     Kind _kind = Kind::None;
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, engine::Vec2, engine::Vec3, engine::Quat,
-                 engine::Rgba, std::vector<Value>, Reference, std::shared_ptr<const engine::Template>,
-                 std::shared_ptr<const engine::Resource>>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, engine::Vec2, engine::Vec3,
+                 engine::Quat, engine::Rgba, std::vector<Value>, Reference,
+                 std::shared_ptr<const engine::Template>, std::shared_ptr<const engine::Resource>>
         _data;
 };
 

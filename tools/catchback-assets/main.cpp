@@ -17,8 +17,11 @@ int main(int argc, char** argv) {
     // The faults are printed once below; the log would repeat them.
     engine::Log::SetEchoToStderr(false);
     engine::AssetReport report = engine::CheckAssets(dir);
-    for (auto& w : report.warnings) std::printf("warning: %s\n", w.c_str());
-    for (auto& f : report.faults) std::printf("%s\n", f.c_str());
-    std::printf("catchback-assets: %d files checked, %zu faults\n", report.filesChecked, report.faults.size());
+    for (auto& w : report.warnings)
+        std::printf("warning: %s\n", w.c_str());
+    for (auto& f : report.faults)
+        std::printf("%s\n", f.c_str());
+    std::printf("catchback-assets: %d files checked, %zu faults\n", report.filesChecked,
+                report.faults.size());
     return report.faults.empty() ? 0 : 1;
 }

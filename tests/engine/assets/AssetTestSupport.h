@@ -9,11 +9,13 @@
 namespace assettest {
 
 /// The fixture folder of authored test data.
-inline std::string DataDir() { return std::string(CATCHBACK_SOURCE_DIR) + "/tests/engine/assets/data"; }
+inline std::string DataDir() {
+    return std::string(CATCHBACK_SOURCE_DIR) + "/tests/engine/assets/data";
+}
 
 /// A private copy of the fixture folder that a test can change; removed afterwards.
 class ScratchAssets {
-public:
+  public:
     ScratchAssets() {
         static int counter = 0;
         _dir = std::filesystem::temp_directory_path() /
@@ -36,7 +38,7 @@ public:
     }
     std::string Dir() const { return _dir.string(); }
 
-private:
+  private:
     std::filesystem::path _dir;
 };
 

@@ -29,9 +29,11 @@ struct BadFile {
 const BadFile BAD_FILES[] = {
     {"does not parse", "scenes/Level.scene.json", R"({"objects": [{"name": "Level",}]})",
      "/scenes/Level.scene.json: parse error at line 1, column 31"},
-    {"unknown component", "scenes/Level.scene.json", R"({"objects": [{"name": "L", "components": [{"type": "Jetpack"}]}]})",
+    {"unknown component", "scenes/Level.scene.json",
+     R"({"objects": [{"name": "L", "components": [{"type": "Jetpack"}]}]})",
      "/scenes/Level.scene.json: /objects/0/components/0/type: unknown component 'Jetpack'"},
-    {"unknown field", "scenes/Level.scene.json", R"({"objects": [{"name": "L", "components": [{"type": "Health", "_hpp": 2}]}]})",
+    {"unknown field", "scenes/Level.scene.json",
+     R"({"objects": [{"name": "L", "components": [{"type": "Health", "_hpp": 2}]}]})",
      "/scenes/Level.scene.json: /objects/0/components/0/_hpp: unknown field '_hpp' of Health"},
     {"wrong type", "scenes/Level.scene.json",
      R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C", "components": [{"type": "Sampler", "_speed": "fast"}]}]})",
@@ -57,7 +59,8 @@ const BadFile BAD_FILES[] = {
      "/scenes/Level.scene.json: /objects/0/layer: unknown layer 'Water'"},
     {"misspelt key", "scenes/Level.scene.json", R"({"objects": [{"nmae": "L"}]})",
      "/scenes/Level.scene.json: /objects/0/nmae: unknown key 'nmae'"},
-    {"missing template", "scenes/Level.scene.json", R"({"objects": [{"name": "L", "children": [{"template": "Ghost"}]}]})",
+    {"missing template", "scenes/Level.scene.json",
+     R"({"objects": [{"name": "L", "children": [{"template": "Ghost"}]}]})",
      "/scenes/Level.scene.json: /objects/0/children/0/template: no template 'Ghost'"},
     {"override of a missing child", "scenes/Level.scene.json",
      R"({"objects": [{"template": "Enemy", "overrides": {"Body/Tail": {"active": false}}}]})",
@@ -67,14 +70,15 @@ const BadFile BAD_FILES[] = {
      "/scenes/Level.scene.json: /objects/0/components/0/_tuning: no resource 'Tunning'"},
     {"fault inside a template", "templates/Enemy.template.json",
      R"({"name": "Enemy", "components": [{"type": "Health", "_hp": "lots"}]})",
-     "/templates/Enemy.template.json: /components/0/_hp: expected integer (found string) (in the instance at "},
+     "/templates/Enemy.template.json: /components/0/_hp: expected integer (found string) (in the instance "
+     "at "},
     {"reference inside a template to nothing", "templates/Enemy.template.json",
      R"({"name": "Enemy", "components": [{"type": "Health", "_head": "Body/Head"}]})",
      "/templates/Enemy.template.json: /components/0/_head: no object at 'Body/Head'"},
 };
 
 class BadFiles : public ::testing::TestWithParam<BadFile> {
-protected:
+  protected:
     void SetUp() override {
         Journal().clear();
         Survivor::First().Reset();
@@ -100,7 +104,8 @@ TEST_P(BadFiles, AreRejectedWithFileAndPathAndLeaveNothing) {
     {
         LogCapture log;
         EXPECT_EQ(SceneManager::LoadScene("Level", true), nullptr);
-        EXPECT_TRUE(log.Contains(expected)) << "expected: " << expected << "\ngot: " << (log.lines.empty() ? "" : log.lines[0].text);
+        EXPECT_TRUE(log.Contains(expected))
+            << "expected: " << expected << "\ngot: " << (log.lines.empty() ? "" : log.lines[0].text);
         EXPECT_EQ(engine.ObjectCount(), objects);
         EXPECT_EQ(SceneManager::SceneCount(), 1);
     }
@@ -127,20 +132,23 @@ TEST_P(BadFiles, AreRejectedWithFileAndPathAndLeaveNothing) {
 
     AssetReport report = CheckAssets(scratch.Dir());
     bool found = false;
-    for (auto& f : report.faults) found = found || f.find(expected) != std::string::npos;
+    for (auto& f : report.faults)
+        found = found || f.find(expected) != std::string::npos;
     EXPECT_TRUE(found) << "the checker reports the same fault";
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BadFiles, ::testing::ValuesIn(BAD_FILES), [](const auto& info) {
     std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
 
 TEST(BadTemplates, AFaultyTemplateInstantiatesNothing) {
     ScratchAssets scratch;
-    scratch.Write("templates/Enemy.template.json",
-                  R"({"name": "Enemy", "children": [{"name": "Ok", "components": [{"type": "Health"}]}, {"name": "Bad", "components": [{"type": "Health", "_head": "Nope"}]}]})");
+    scratch.Write(
+        "templates/Enemy.template.json",
+        R"({"name": "Enemy", "children": [{"name": "Ok", "components": [{"type": "Health"}]}, {"name": "Bad", "components": [{"type": "Health", "_head": "Nope"}]}]})");
     Journal().clear();
     Engine engine;
     engine.GetSystem<AssetDatabase>().SetRoot(scratch.Dir());
@@ -149,7 +157,8 @@ TEST(BadTemplates, AFaultyTemplateInstantiatesNothing) {
     std::size_t objects = engine.ObjectCount();
     LogCapture log;
     EXPECT_EQ(Instantiate(*t), nullptr);
-    EXPECT_TRUE(log.Contains("/templates/Enemy.template.json: /children/1/components/0/_head: no object at 'Nope'"));
+    EXPECT_TRUE(
+        log.Contains("/templates/Enemy.template.json: /children/1/components/0/_head: no object at 'Nope'"));
     EXPECT_EQ(engine.ObjectCount(), objects);
     EXPECT_TRUE(Journal().empty());
 }
@@ -159,8 +168,10 @@ TEST(BadResources, FaultyResourcesLoadAsEmptyWithTheirFault) {
         const char* text;
         const char* fault;
     } cases[] = {
-        {R"({"type": "Tuning", "_throwPower": "hard"})", "/resources/Tuning.json: /_throwPower: expected number (found string)"},
-        {R"({"type": "Tuning", "_power": 1})", "/resources/Tuning.json: /_power: unknown field '_power' of Tuning"},
+        {R"({"type": "Tuning", "_throwPower": "hard"})",
+         "/resources/Tuning.json: /_throwPower: expected number (found string)"},
+        {R"({"type": "Tuning", "_power": 1})",
+         "/resources/Tuning.json: /_power: unknown field '_power' of Tuning"},
         {R"({"type": "Tunings"})", "/resources/Tuning.json: /type: unknown resource type 'Tunings'"},
         {R"({"_throwPower": 1})", "/resources/Tuning.json: /type: expected the resource type name"},
         {R"([1, 2])", "/resources/Tuning.json: /: expected an object"},

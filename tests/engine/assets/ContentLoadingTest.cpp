@@ -19,7 +19,7 @@ using testsupport::LogCapture;
 namespace {
 
 class Content : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Journal().clear();
         Survivor::First().Reset();
@@ -157,8 +157,8 @@ TEST_F(Content, InstantiateBuildsCopiesWithTheirOwnReferencesAndHooks) {
     SceneObject* one = Instantiate(*enemy, Vec3{1, 0, 0}, Quat::Euler(0, 90, 0), &holder.GetTransform());
     ASSERT_NE(one, nullptr);
     // Awake and OnEnable during the call, parent first; Start only with the next frame.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Enemy.Health.Awake", "Enemy.Health.OnEnable", "Head.Health.Awake",
-                                                   "Head.Health.OnEnable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Enemy.Health.Awake", "Enemy.Health.OnEnable",
+                                                   "Head.Health.Awake", "Head.Health.OnEnable"}));
     EXPECT_EQ(one->GetTransform().Parent(), &holder.GetTransform());
     ExpectNear(one->GetTransform().Position(), {1, 0, 0});
     ExpectNear(one->GetTransform().EulerAngles(), {0, 90, 0});

@@ -19,7 +19,7 @@ using testsupport::LogCapture;
 namespace {
 
 class Scenes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Journal().clear();
         Survivor::First().Reset();
@@ -32,14 +32,15 @@ protected:
 
 int Count(const std::vector<std::string>& journal, const std::string& suffix) {
     return static_cast<int>(std::count_if(journal.begin(), journal.end(), [&](const std::string& line) {
-        return line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return line.size() >= suffix.size() &&
+               line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
     }));
 }
 
 /// The level controller's way of loading: request additively, take the scene at position 1 and
 /// poll it once per frame; note what had happened by the time it turned loaded.
 class LevelLoader : public Behaviour {
-public:
+  public:
     std::vector<std::string> seenAtLoad;
     bool sawUnloadedFirst = false;
     bool done = false;
@@ -48,7 +49,8 @@ public:
         Scene* scene = SceneManager::GetSceneAt(1);
         if (!scene) co_return;
         sawUnloadedFirst = !scene->IsLoaded();
-        while (!scene->IsLoaded()) co_await NextFrame();
+        while (!scene->IsLoaded())
+            co_await NextFrame();
         seenAtLoad = Journal();
         SceneObject* level = scene->RootObjects().empty() ? nullptr : scene->RootObjects()[0];
         if (level) SceneManager::MoveObjectToScene(*level, SceneManager::GetActiveScene());

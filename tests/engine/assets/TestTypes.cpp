@@ -11,7 +11,9 @@ std::vector<std::string>& Journal() {
 }
 
 void Tuning::RegisterType(engine::TypeRegistry& registry) {
-    registry.AddResource<Tuning>("Tuning").Field("_throwPower", &Tuning::_throwPower).Field("_priorities", &Tuning::_priorities);
+    registry.AddResource<Tuning>("Tuning")
+        .Field("_throwPower", &Tuning::_throwPower)
+        .Field("_priorities", &Tuning::_priorities);
 }
 CATCHBACK_REGISTER_TYPE(Tuning);
 
@@ -21,7 +23,9 @@ void OtherTuning::RegisterType(engine::TypeRegistry& registry) {
 CATCHBACK_REGISTER_TYPE(OtherTuning);
 
 void Sampler::RegisterType(engine::TypeRegistry& registry) {
-    registry.AddEnum<Kind>("Kind", {{"Immovable", Kind::Immovable}, {"Patrolling", Kind::Patrolling}, {"Jumping", Kind::Jumping}});
+    registry.AddEnum<Kind>(
+        "Kind",
+        {{"Immovable", Kind::Immovable}, {"Patrolling", Kind::Patrolling}, {"Jumping", Kind::Jumping}});
     registry.AddRecord<Waypoint>("Waypoint")
         .Field("Label", &Waypoint::Label)
         .Field("Position", &Waypoint::Position)
@@ -76,7 +80,9 @@ void Survivor::Awake() {
     }
 }
 
-void Survivor::OnDestroy() { Journal().push_back(GetSceneObject().Name() + ".Survivor.OnDestroy"); }
+void Survivor::OnDestroy() {
+    Journal().push_back(GetSceneObject().Name() + ".Survivor.OnDestroy");
+}
 
 void Survivor::RegisterType(engine::TypeRegistry& registry) {
     registry.AddComponent<Survivor>("Survivor").Field("_keep", &Survivor::_keep);

@@ -39,21 +39,21 @@ struct Waypoint {
 };
 
 class Tuning : public engine::Resource {
-public:
+  public:
     float _throwPower = 0.0f;
     std::vector<int> _priorities;
     static void RegisterType(engine::TypeRegistry& registry);
 };
 
 class OtherTuning : public engine::Resource {
-public:
+  public:
     int _unused = 0;
     static void RegisterType(engine::TypeRegistry& registry);
 };
 
 /// A component with one field of every supported type.
 class Sampler : public engine::Behaviour, public IMarker {
-public:
+  public:
     int Mark() const override { return 7; }
     static void RegisterType(engine::TypeRegistry& registry);
 
@@ -86,7 +86,7 @@ public:
 
 /// Writes its hooks to the journal; holds a health value and a reference for template tests.
 class Health : public engine::Behaviour {
-public:
+  public:
     static void RegisterType(engine::TypeRegistry& registry);
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -99,14 +99,14 @@ public:
     bool _shielded = false;
     engine::Ref<engine::SceneObject> _head;
 
-private:
+  private:
     void Note(const char* hook) { Journal().push_back(Name() + ".Health." + hook); }
 };
 
 /// Marks itself to survive scene loads when it is the first of its kind; later copies stay in
 /// their scene so that tests can tell them apart.
 class Survivor : public engine::Behaviour {
-public:
+  public:
     static void RegisterType(engine::TypeRegistry& registry);
     void Awake() override;
     void OnDestroy() override;
