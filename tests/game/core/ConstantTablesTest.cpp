@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -158,6 +161,25 @@ TEST(ConstantTablesTest, TagsAndSortingLayersHaveTheirTexts) {
     EXPECT_EQ(TagName::UICAMERA, "UICamera");
     EXPECT_EQ(TagName::XPPOINT_WINDOW, "XPPointWindow");
     EXPECT_EQ(SortingLayerName::DEFAULT, "Default");
+}
+
+}  // namespace
+
+
+namespace {
+
+// The engine's scene list is authored data; scene numbers in code are positions in it, so the
+// two must agree entry for entry.
+TEST(ConstantTablesTest, TheAuthoredSceneListMatchesTheSceneTable) {
+    const std::filesystem::path file =
+        std::filesystem::path(CATCHBACK_SOURCE_DIR) / "assets/resources/SceneList.json";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no authored scene list yet";
+    nlohmann::json list = nlohmann::json::parse(std::ifstream(file), nullptr, true, true);
+    ASSERT_TRUE(list.contains("_scenes"));
+    std::vector<std::string> names = list["_scenes"].get<std::vector<std::string>>();
+    ASSERT_EQ(names.size(), game::SceneName::ALL.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], game::SceneName::ALL[i]) << "scene number " << i;
 }
 
 }  // namespace
