@@ -35,7 +35,9 @@ class Collider : public Behaviour {
         _bounciness = bounciness < 0.0f ? 0.0f : (bounciness > 1.0f ? 1.0f : bounciness);
     }
 
+    /// Enters the simulation (as part of its body, or on its own).
     void OnEnable() override;
+    /// Leaves the simulation: no more contacts or ray hits; pairs it was in count as separated.
     void OnDisable() override;
 
   protected:

@@ -22,9 +22,12 @@ class Collider;
 /// then reports contacts and overlaps that began.
 class PhysicsWorld final : public EngineSystem {
   public:
+    /// Made by Engine::GetSystem<PhysicsWorld>().
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
+    /// One physics step: push moved transforms, simulate fixedDeltaTime once, write dynamic
+    /// bodies back, then call OnCollisionEnter and OnTriggerEnter for contacts that began.
     void OnFixedStep(float fixedDeltaTime) override;
 
     /// World gravity.

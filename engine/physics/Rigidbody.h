@@ -56,7 +56,9 @@ class Rigidbody final : public Component {
     bool IsSleeping() const;
     void WakeUp();
 
+    /// Enters the simulation (with the velocity it had when it left).
     void OnEnable() override;
+    /// Leaves the simulation; its colliders become static or join a body further up.
     void OnDisable() override;
 
   private:

@@ -267,6 +267,15 @@ TEST(Body, DeactivatingAndReactivatingAnObjectRemovesAndRestoresItsBody) {
     EXPECT_EQ(world.BodyCount(), 1);
     EXPECT_EQ(world.ColliderCount(), 1);
     EXPECT_NEAR(rb->Velocity().z, 3.0f, 1e-4f);
+    // Without its body the collider stays, as a static one.
+    DestroyImmediate(*rb);
+    Steps(engine, 5);
+    EXPECT_EQ(world.BodyCount(), 0);
+    EXPECT_EQ(world.ColliderCount(), 1);
+    EXPECT_EQ(ball.GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+    Vec3 parked = ball.GetTransform().Position();
+    Steps(engine, 5);
+    EXPECT_EQ(ball.GetTransform().Position(), parked);
     DestroyImmediate(ball);
     EXPECT_EQ(world.BodyCount(), 0);
     EXPECT_EQ(world.ColliderCount(), 0);

@@ -95,6 +95,12 @@ TEST(Raycast, SeesRunTimeChangesBeforeTheNextStep) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
     r.wall->SetLayer(8);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, 1u << 6));
+    // So is a static collider carried by a moving parent.
+    auto& carrier = SceneObject::Create("Carrier");
+    r.wall->GetTransform().SetParent(&carrier.GetTransform());
+    carrier.GetTransform().SetPosition({0, 0, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, 1u << 8));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     // A ray that misses sideways hits nothing.
     EXPECT_FALSE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
     // A zero direction is no ray.
