@@ -50,7 +50,10 @@ class EventChannel {
             // Re-read by index: a listener may have added entries and moved the storage.
             IEventSubscribable<T>* listener = _entries[i].listener;
             if (!listener) continue;
-            if (_entries[i].life && !_entries[i].life->object) continue;
+            if (_entries[i].life && !_entries[i].life->object) {
+                _hasHoles = true;  // destroyed without disposing: drop it after the dispatch
+                continue;
+            }
             const engine::Component* component = _entries[i].component;
             try {
                 listener->OnTriggerEvent(value);
@@ -59,7 +62,8 @@ class EventChannel {
             }
         }
         if (--_depth == 0 && _hasHoles) {
-            std::erase_if(_entries, [](const Entry& e) { return e.listener == nullptr; });
+            std::erase_if(_entries,
+                          [](const Entry& e) { return !e.listener || (e.life && !e.life->object); });
             _hasHoles = false;
         }
     }

@@ -269,3 +269,29 @@ TEST_F(EventBusTest, TheTracerSeesEveryGameEventBeforeItsListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that never disposes must still never be called once destroyed.
+class Forgetful : public engine::Behaviour, public IEventSubscribable<GameEventType> {
+  public:
+    void Awake() override { InGameEvents::Subscribe(this); }
+    void OnTriggerEvent(GameEventType) override { ++*calls; }
+    int* calls = nullptr;
+};
+
+TEST_F(EventBusTest, ADestroyedComponentThatForgotToDisposeIsDropped) {
+    int calls = 0;
+    {
+        engine::Engine engine;
+        auto& object = engine::SceneObject::Create("Forgetful");
+        object.AddComponent<Forgetful>().calls = &calls;
+        InGameEvents::Trigger(GameEventType::LevelStart);
+        engine::Destroy(object);
+        engine.Step();
+    }
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
