@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 
 #include "engine/input/InputSystem.h"
@@ -46,6 +49,22 @@ Key MapKey(SDL_Keycode k) {
     }
 }
 
+// Mesa unloads its driver when the last display goes away at exit, after which anything the
+// driver kept can no longer be attributed to it (leak checkers then report nameless leaks).
+// Marking the loaded driver modules never-unload keeps them attributable; it changes nothing else.
+void PinGraphicsDrivers() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 SDL_GLContext TryContext(SDL_Window* w, int profile, int major, int minor) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
@@ -63,13 +82,17 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         error = "a window is already open";
         return nullptr;
     }
-    // The driver is chosen before SDL starts; an earlier SDL user (audio) may have started only
-    // its own subsystem, which leaves the video driver free to pick.
-    if (s.offscreen)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The driver is chosen when SDL video starts. Video stays up after a window closes (quitting
+    // it unloads the GL driver, whose own start-up allocations would then show as leaks with no
+    // name); it is restarted only to switch between on-screen and off-screen.
+    const char* wanted = s.offscreen ? "offscreen" : nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* current = SDL_GetCurrentVideoDriver();
+        bool isOffscreen = current && std::strcmp(current, "offscreen") == 0;
+        if (isOffscreen != s.offscreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wanted ? wanted : "");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return nullptr;
     }
@@ -89,7 +112,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
                                      s.height, flags);
     if (!w) {
         error = std::string("the window could not be made: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     bool es = false;
@@ -102,10 +124,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     if (!ctx) {
         error = std::string("no OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_MakeCurrent(w, ctx);
+    PinGraphicsDrivers();
 
     std::unique_ptr<Window> win(new Window());
     win->_window = w;
@@ -128,7 +150,6 @@ Window::~Window() {
     GraphicsContext::SetCurrent(0, false);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::RefreshSize() {
