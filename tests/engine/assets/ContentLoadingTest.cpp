@@ -215,3 +215,37 @@ TEST_F(Content, MethodsAreCalledByName) {
     EXPECT_EQ(log.ErrorCount(), 2);
     EXPECT_TRUE(h._shielded);
 }
+
+TEST_F(Content, CopiesOfUnregisteredComponentsAndNestedBatchesFailCleanly) {
+    struct Unlisted : Behaviour {};
+    SceneObject& original = SceneObject::Create("Odd");
+    original.AddComponent<Health>();
+    SceneObject::Create("Inner").GetTransform().SetParent(&original.GetTransform());
+    original.GetTransform().GetChild(0)->GetSceneObject().AddComponent<Unlisted>();
+    std::size_t objects = engine.ObjectCount();
+    {
+        LogCapture log;
+        EXPECT_EQ(Instantiate(original), nullptr);
+        EXPECT_TRUE(log.Contains("is not registered, so it cannot be copied"));
+        EXPECT_EQ(engine.ObjectCount(), objects);
+    }
+
+    // A failing build inside somebody else's open batch drops only its own objects.
+    ScratchAssets scratch;
+    scratch.Write("templates/Broken.template.json", R"({"children": [{"name": "X"}, {"tag": "Nope"}]})");
+    db.SetRoot(scratch.Dir());
+    Journal().clear();
+    engine.BeginBatch();
+    SceneObject& pending = SceneObject::Create("Pending");
+    pending.AddComponent<Health>();
+    auto broken = Template::Load("Broken");
+    ASSERT_TRUE(broken);
+    LogCapture log;
+    EXPECT_EQ(Instantiate(*broken), nullptr);
+    EXPECT_TRUE(log.Contains("/templates/Broken.template.json: /children/1/tag: unknown tag 'Nope'"));
+    EXPECT_TRUE(engine.InBatch());
+    EXPECT_TRUE(pending.IsAlive());
+    engine.EndBatch();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Pending.Health.Awake", "Pending.Health.OnEnable"}));
+    EXPECT_EQ(engine.ObjectCount(), objects + 1);
+}
