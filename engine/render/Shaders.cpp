@@ -52,7 +52,7 @@ void main() {
     // Wrapped diffuse and a sky-to-ground ambient keep shadowed sides readable: soft light.
     float wrap = clamp(dot(n, -uLightDir) * 0.6 + 0.4, 0.0, 1.0);
     float hemi = 0.85 + 0.15 * n.y;
-    vec3 rgb = base.rgb * (uAmbient * hemi + uLightColor * wrap * 0.62);
+    vec3 rgb = base.rgb * (uAmbient * hemi + uLightColor * wrap * 0.55);
 #elif defined(WATER)
     vec3 v = normalize(uCameraPos - vWorldPos);
     float facing = clamp(abs(dot(normalize(vNormal), v)), 0.0, 1.0);

@@ -1,9 +1,11 @@
-// Shows the renderer's picture-test scene in a window (or off screen) and can write it as PNG:
+// Shows the renderer's picture-test scene (or, with --arena, a small arena in the game's look)
+// in a window or off screen, and can write it as PNG:
 //   render-preview --offscreen --screenshot out.png --at-frame 30
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ArenaScene.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -19,18 +21,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render-preview: %s\n", error.c_str());
         return 2;
     }
+    bool arena = rest.size() > 1 && rest[1] == "--arena";
+    if (arena) rest.erase(rest.begin() + 1);
     if (rest.size() > 1) {
-        std::fprintf(
-            stderr,
-            "render-preview: unknown argument '%s'\nusage: render-preview [--windowed WxH] [--offscreen] "
-            "[--fullscreen] [--screenshot FILE --at-frame N]\n",
-            rest[1].c_str());
+        std::fprintf(stderr,
+                     "render-preview: unknown argument '%s'\nusage: render-preview [--arena] [--windowed "
+                     "WxH] [--offscreen] "
+                     "[--fullscreen] [--screenshot FILE --at-frame N]\n",
+                     rest[1].c_str());
         return 2;
     }
     options.title = "Catchback render preview";
     engine::Engine engine;
     engine.SetTargetFrameRate(60);
     engine.SetVSyncCount(0);
-    BuildPictureScene();
+    if (arena)
+        BuildArenaScene();
+    else
+        BuildPictureScene();
     return engine::RunPlatformLoop(engine, options);
 }

@@ -181,3 +181,47 @@ TEST_F(PictureTest, CamerasDrawInDepthOrderAndADisabledCameraDrawsNothing) {
     window->ReadPixels(px);
     EXPECT_TRUE(Near(At(px, 10, 10), {0, 0, 1}));
 }
+
+namespace {
+/// An overlay that notes when it ran and with what screen size.
+struct CornerOverlay : IOverlayPass {
+    CornerOverlay(std::vector<std::string>& log, std::string name, int order, Rgba color)
+        : log(log), name(std::move(name)), order(order), color(color) {}
+    void DrawOverlay(int width, int height) override {
+        log.push_back(name + " " + std::to_string(width) + "x" + std::to_string(height));
+        // Changing the camera only shows next frame: proof that the pass ran after it drew.
+        cam->SetBackgroundColor(color);
+    }
+    int OverlayOrder() const override { return order; }
+    std::vector<std::string>& log;
+    std::string name;
+    int order;
+    Rgba color;
+    Camera* cam = nullptr;
+};
+}  // namespace
+
+TEST_F(PictureTest, OverlayPassesRunAfterTheCamerasInTheirOrder) {
+    std::vector<std::string> log;
+    Engine engine;
+    auto& o = SceneObject::Create("Cam");
+    Camera& cam = o.AddComponent<Camera>();
+    cam.SetClearFlags(CameraClear::SolidColor);
+    cam.SetBackgroundColor({0, 1, 0, 1});
+    CornerOverlay late(log, "late", 10, {1, 0, 0, 1}), early(log, "early", -5, {0, 0, 1, 1});
+    late.cam = early.cam = &cam;
+    RenderSystem& rs = engine.GetSystem<RenderSystem>();
+    rs.AddOverlayPass(late);
+    rs.AddOverlayPass(early);
+    engine.Step();
+    std::string size = std::to_string(window->Width()) + "x" + std::to_string(window->Height());
+    EXPECT_EQ(log, (std::vector<std::string>{"early " + size, "late " + size}));
+    std::vector<std::uint8_t> px;
+    window->ReadPixels(px);
+    EXPECT_TRUE(Near(At(px, 5, 5), {0, 1, 0})) << "the camera drew before the overlays changed it";
+    rs.RemoveOverlayPass(early);
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"late " + size}));
+    rs.RemoveOverlayPass(late);
+}
