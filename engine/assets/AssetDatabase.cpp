@@ -128,6 +128,10 @@ void CollectRefs(Value& v, const FieldType& type, const std::string& path, std::
                 for (std::size_t i = 0; i < v.Items().size(); ++i)
                     CollectRefs(v.Items()[i], *type.element, Child(path, i), out);
             break;
+        case FieldKind::Call:
+            if (v.GetKind() == Value::Kind::Record && v.Items()[0].AsReference().pending)
+                out.push_back({&v, &type, path});
+            break;
         case FieldKind::Record:
             if (v.GetKind() == Value::Kind::Record)
                 if (const TypeInfo* info = TypeRegistry::Global().Find(type.type))
@@ -144,6 +148,7 @@ bool HasRefs(const FieldType& type, int depth = 0) {
     if (depth > 16) return false;
     switch (type.kind) {
         case FieldKind::Reference:
+        case FieldKind::Call:
             return true;
         case FieldKind::List:
             return HasRefs(*type.element, depth + 1);
@@ -573,6 +578,45 @@ class AssetBuilder {
                 if (j.is_null()) return Value::FromReference(nullptr);
                 if (!j.is_string()) return expect("object path or null");
                 return Value::FromPath(j.get<std::string>());
+            case FieldKind::Call: {
+                std::vector<Value> items;
+                if (j.is_null()) {
+                    items.push_back(Value::FromReference(nullptr));
+                    items.push_back(Value::FromString(""));
+                    items.push_back(Value{});
+                    items.push_back(Value::FromString(""));
+                    return Value::FromRecord(std::move(items));
+                }
+                if (!j.is_object()) return expect("{\"target\": path, \"method\": name}");
+                CheckKeys(j, path, {"target", "component", "method", "argument"});
+                auto target = j.find("target");
+                auto method = j.find("method");
+                if (target == j.end()) Fail(path, "missing \"target\"");
+                if (method == j.end()) Fail(path, "missing \"method\"");
+                items.push_back(Value::FromPath(RequireString(*target, Child(path, "target"))));
+                items.push_back(Value::FromString(RequireString(*method, Child(path, "method"))));
+                Value argument;
+                if (auto a = j.find("argument"); a != j.end()) {
+                    if (a->is_boolean())
+                        argument = Value::FromBool(a->get<bool>());
+                    else if (a->is_number_integer())
+                        argument = Value::FromInt(a->get<std::int64_t>());
+                    else if (a->is_number())
+                        argument = Value::FromFloat(a->get<double>());
+                    else if (a->is_string())
+                        argument = Value::FromString(a->get<std::string>());
+                    else
+                        Fail(Child(path, "argument"),
+                             std::string("expected boolean, number or string (found ") + JsonKindName(*a) +
+                                 ")");
+                }
+                items.push_back(std::move(argument));
+                std::string component;
+                if (auto c = j.find("component"); c != j.end())
+                    component = RequireString(*c, Child(path, "component"));
+                items.push_back(Value::FromString(std::move(component)));
+                return Value::FromRecord(std::move(items));
+            }
             case FieldKind::Template: {
                 if (j.is_null()) return Value::FromTemplate(nullptr);
                 if (!j.is_string()) return expect("template name or null");
@@ -618,6 +662,10 @@ class AssetBuilder {
         std::string outer = _file;
         _file = scope.file;
         for (RefSlot& slot : scope.refs) {
+            if (slot.type->kind == FieldKind::Call) {
+                ResolveCall(scope, slot);
+                continue;
+            }
             Value::Reference& r = slot.value->AsReference();
             Object* at = Locate(scope, r.path);
             if (!at) Fail(slot.path, "no object at '" + r.path + "'");
@@ -628,6 +676,60 @@ class AssetBuilder {
         }
         scope.refs.clear();
         _file = outer;
+    }
+
+    /// Finds the component a call goes to and checks the method and its argument.
+    void ResolveCall(const Scope& scope, RefSlot& slot) {
+        auto& items = slot.value->Items();
+        Value::Reference& r = items[0].AsReference();
+        const std::string method = items[1].AsString();
+        const std::string wanted = items[3].AsString();
+        auto* object = dynamic_cast<SceneObject*>(Locate(scope, r.path));
+        if (!object) Fail(Child(slot.path, "target"), "no object at '" + r.path + "'");
+        Component* found = nullptr;
+        const MethodInfo* m = nullptr;
+        const TypeInfo* foundType = nullptr;
+        for (auto& c : object->Components()) {
+            if (!c->IsAlive()) continue;
+            const TypeInfo* info = TypeRegistry::Global().Find(*c);
+            if (!info || (!wanted.empty() && info->name != wanted)) continue;
+            if ((m = info->FindMethod(method))) {
+                found = c.get();
+                foundType = info;
+                break;
+            }
+            if (!wanted.empty()) Fail(Child(slot.path, "method"), wanted + " has no method '" + method + "'");
+        }
+        if (!found)
+            Fail(slot.path, wanted.empty()
+                                ? "'" + r.path + "' has no component with a method '" + method + "'"
+                                : "'" + r.path + "' has no " + wanted);
+        Value& argument = items[2];
+        if (!argument.IsNone()) {
+            std::string apath = Child(slot.path, "argument");
+            if (!m->argument) Fail(apath, foundType->name + "." + method + " takes no argument");
+            Value::Kind k = argument.GetKind();
+            switch (m->argument->kind) {
+                case FieldKind::Bool:
+                    if (k != Value::Kind::Bool) Fail(apath, "expected boolean");
+                    break;
+                case FieldKind::Int:
+                    if (k != Value::Kind::Int) Fail(apath, "expected integer");
+                    break;
+                case FieldKind::Float:
+                    if (k == Value::Kind::Int)
+                        argument = Value::FromFloat(static_cast<double>(argument.AsInt()));
+                    if (argument.GetKind() != Value::Kind::Float) Fail(apath, "expected number");
+                    break;
+                case FieldKind::String:
+                    if (k != Value::Kind::String) Fail(apath, "expected string");
+                    break;
+                default:
+                    Fail(apath, "this method's argument cannot be written in data");
+            }
+        }
+        r.target = found;
+        r.pending = false;
     }
 
     void ApplyAll() {
@@ -897,6 +999,12 @@ void RemapValue(Value& v, const FieldType& type, const std::unordered_map<const 
             if (v.GetKind() == Value::Kind::List)
                 for (auto& item : v.Items())
                     RemapValue(item, *type.element, map);
+            break;
+        case FieldKind::Call:
+            if (v.GetKind() == Value::Kind::Record && !v.Items().empty()) {
+                auto& r = v.Items()[0].AsReference();
+                if (auto it = map.find(r.target); it != map.end()) r.target = it->second;
+            }
             break;
         case FieldKind::Record:
             if (v.GetKind() == Value::Kind::Record)

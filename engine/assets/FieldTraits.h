@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/ComponentCall.h"
 #include "engine/assets/FieldType.h"
 #include "engine/assets/Resource.h"
 #include "engine/assets/TypeInfo.h"
@@ -205,6 +206,28 @@ struct FieldTraits<std::shared_ptr<const R>, std::enable_if_t<std::is_base_of_v<
     static Value ToValue(const std::shared_ptr<const R>& r) { return Value::FromResource(r); }
     static void FromValue(const Value& v, std::shared_ptr<const R>& r) {
         r = std::dynamic_pointer_cast<const R>(v.AsResource());
+    }
+};
+
+/// A call is held as a record of [target component, method name, argument].
+template <>
+struct FieldTraits<ComponentCall> {
+    static const FieldType& Type() {
+        static const FieldType t = FieldType::Of(FieldKind::Call);
+        return t;
+    }
+    static Value ToValue(const ComponentCall& c) {
+        std::vector<Value> items;
+        items.push_back(Value::FromReference(c.Target().Get()));
+        items.push_back(Value::FromString(c.Method()));
+        items.push_back(c.Argument());
+        return Value::FromRecord(std::move(items));
+    }
+    static void FromValue(const Value& v, ComponentCall& c) {
+        auto& items = v.Items();
+        Object* target = items[0].AsReference().target;
+        c = ComponentCall(Ref<Component>(target ? dynamic_cast<Component*>(target) : nullptr),
+                          items[1].AsString(), items[2]);
     }
 };
 

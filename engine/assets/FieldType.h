@@ -25,6 +25,7 @@ enum class FieldKind : std::uint8_t {
     Reference,
     Template,
     Resource,
+    Call,
 };
 
 /// The data-side type of a field: its kind and, where the kind needs one, the C++ type it names

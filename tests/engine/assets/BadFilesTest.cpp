@@ -68,6 +68,12 @@ const BadFile BAD_FILES[] = {
     {"missing resource", "scenes/Level.scene.json",
      R"({"objects": [{"name": "L", "components": [{"type": "Sampler", "_tuning": "Tunning"}]}]})",
      "/scenes/Level.scene.json: /objects/0/components/0/_tuning: no resource 'Tunning'"},
+    {"call to a missing method", "scenes/Level.scene.json",
+     R"({"objects": [{"name": "L", "components": [{"type": "Health"}, {"type": "Sampler", "_onClick": {"target": "L", "method": "Fly"}}]}]})",
+     "/scenes/Level.scene.json: /objects/0/components/1/_onClick: 'L' has no component with a method 'Fly'"},
+    {"call with an argument that does not fit", "scenes/Level.scene.json",
+     R"({"objects": [{"name": "L", "components": [{"type": "Health"}, {"type": "Sampler", "_onClick": {"target": "L", "method": "SetShielded", "argument": "yes"}}]}]})",
+     "/scenes/Level.scene.json: /objects/0/components/1/_onClick/argument: expected boolean"},
     {"fault inside a template", "templates/Enemy.template.json",
      R"({"name": "Enemy", "components": [{"type": "Health", "_hp": "lots"}]})",
      "/templates/Enemy.template.json: /components/0/_hp: expected integer (found string) (in the instance "

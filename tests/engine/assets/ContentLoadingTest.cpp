@@ -83,6 +83,13 @@ void ExpectAuthoredSampler(const Sampler& s, SceneObject& root) {
     ASSERT_TRUE(s._tuning);
     EXPECT_FLOAT_EQ(s._tuning->_throwPower, 12.5f);
     EXPECT_EQ(s._health, 40);  // stored through the setter
+    // Calls go to the first component that has the method (or the named one), on the same tree.
+    Health* button = Child(root, "Button").GetComponent<Health>();
+    EXPECT_EQ(s._onClick.Target().Get(), button);
+    EXPECT_EQ(s._onClick.Method(), "Heal");
+    ASSERT_EQ(s._onToggle.size(), 2u);
+    EXPECT_EQ(s._onToggle[0].Target().Get(), button);
+    EXPECT_FALSE(s._onToggle[1].IsSet());
 }
 
 }  // namespace
@@ -114,6 +121,12 @@ TEST_F(Content, EveryFieldTypeLoadsAndSurvivesACopy) {
     ExpectAuthoredSampler(*copy->GetComponent<Sampler>(), *copy);
     ExpectNear(copy->GetTransform().Position(), root.GetTransform().Position());
     EXPECT_EQ(copy->Tag(), "Player");
+    Health* copyButton = Child(*copy, "Button").GetComponent<Health>();
+    EXPECT_TRUE(copy->GetComponent<Sampler>()->_onClick.Invoke());
+    EXPECT_EQ(copyButton->_hp, 2);
+    EXPECT_TRUE(copy->GetComponent<Sampler>()->_onToggle[0].Invoke(Value::FromBool(true)));
+    EXPECT_TRUE(copyButton->_shielded);
+    EXPECT_EQ(Child(root, "Button").GetComponent<Health>()->_hp, 1) << "the original's button is untouched";
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 

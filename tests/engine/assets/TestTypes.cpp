@@ -54,6 +54,8 @@ void Sampler::RegisterType(engine::TypeRegistry& registry) {
         .Field("_group", &Sampler::_group)
         .Field("_spawn", &Sampler::_spawn)
         .Field("_tuning", &Sampler::_tuning)
+        .Field("_onClick", &Sampler::_onClick)
+        .Field("_onToggle", &Sampler::_onToggle)
         .Field("_health", &Sampler::Health, &Sampler::SetHealth);
 }
 CATCHBACK_REGISTER_TYPE(Sampler);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ComponentCall.h"
 #include "engine/assets/Resource.h"
 #include "engine/assets/Template.h"
 #include "engine/math/Quat.h"
@@ -79,6 +80,8 @@ class Sampler : public engine::Behaviour, public IMarker {
     std::vector<engine::Ref<engine::SceneObject>> _group;
     std::shared_ptr<const engine::Template> _spawn;
     std::shared_ptr<const Tuning> _tuning;
+    engine::ComponentCall _onClick;
+    std::vector<engine::ComponentCall> _onToggle;
     int _health = 0;  // stored in tenths through SetHealth
     int Health() const { return _health / 10; }
     void SetHealth(int h) { _health = h * 10; }
