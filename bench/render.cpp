@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -40,8 +41,8 @@ namespace {
 void BuildScene() {
     SceneObject& cam = SceneObject::Create("Main Camera");
     cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 6, -22});
-    cam.GetTransform().LookAt(Vec3(0, 0, 10));
+    cam.GetTransform().SetPosition({0, 16, -15});
+    cam.GetTransform().LookAt(Vec3(0, 0, 22));
     cam.AddComponent<Camera>().SetFarClipPlane(300);
     SceneObject& sun = SceneObject::Create("Sun");
     sun.GetTransform().SetEulerAngles({50, -30, 0});
@@ -54,24 +55,25 @@ void BuildScene() {
         mats[i] = std::make_shared<Material>(ShaderKind::Lit, Rgba(0.3f + 0.2f * i, 0.8f - 0.15f * i, 0.4f));
     for (int i = 0; i < 500; ++i) {
         SceneObject& o = SceneObject::Create("Obj");
-        o.GetTransform().SetPosition(
-            {static_cast<float>(i % 25) * 2.0f - 24.0f, 0.5f, static_cast<float>(i / 25) * 3.0f});
+        // 10 across and 50 deep, so the whole field fits the portrait view.
+        float x = static_cast<float>(i % 10) * 1.5f - 6.75f, z = static_cast<float>(i / 10) * 1.2f;
+        o.GetTransform().SetPosition({x, 0.5f, z});
         auto& r = o.AddComponent<MeshRenderer>();
         r.SetMesh(shapes[i % 4]);
         r.SetSharedMaterial(mats[(i / 4) % 4]);
     }
     for (int e = 0; e < 4; ++e) {
         SceneObject& fx = SceneObject::Create("Fx");
-        fx.GetTransform().SetPosition({-12.0f + 8.0f * e, 2, 8});
+        fx.GetTransform().SetPosition({-4.5f + 3.0f * e, 2, 12});
         fx.GetTransform().SetEulerAngles({-90, 0, 0});
         ParticleSettings s;
         s.burst = 500;
         s.rate = 0;
         s.maxParticles = 500;
         s.lifetimeMin = s.lifetimeMax = 1e6f;  // keep exactly 2,000 alive
-        s.speedMin = 0.5f;
-        s.speedMax = 1.5f;
-        s.drag = 1.0f;
+        s.speedMin = 2.0f;
+        s.speedMax = 5.0f;
+        s.drag = 1.5f;
         s.spreadAngle = 60;
         s.startSize = 0.3f;
         s.endSize = 0.3f;
@@ -94,9 +96,15 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     Engine engine;
     BuildScene();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 60; ++i) {  // let the particles spread into clouds
         engine.Step();
         window->SwapBuffers();
+    }
+    if (const char* png = std::getenv("CATCHBACK_BENCH_PNG")) {  // to look at what is measured
+        engine.Step();
+        std::vector<std::uint8_t> px;
+        window->ReadPixels(px);
+        WritePng(png, window->Width(), window->Height(), px);
     }
     long allocations = 0;
     for (auto _ : state) {
@@ -106,6 +114,7 @@ void BM_RenderFrame(benchmark::State& state) {
         allocations += g_allocations.load() - before;
     }
     const RenderStats& stats = engine.GetSystem<RenderSystem>().Stats();
+    // Every object is in view: 500 objects + the sky + 4 effects.
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["particles"] = stats.particles;
     state.counters["allocs_per_frame"] =

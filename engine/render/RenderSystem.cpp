@@ -79,6 +79,29 @@ bool OnLayer(const Component& c, std::uint32_t mask) {
     return (mask >> static_cast<unsigned>(c.GetSceneObject().Layer())) & 1u;
 }
 
+// The six clip planes of a view-projection matrix (inside: dot(n, p) + d >= 0).
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Mat4& vp) {
+        auto row = [&](int r, int c) { return vp.m[c][r]; };
+        for (int i = 0; i < 3; ++i)
+            for (int sign = 0; sign < 2; ++sign) {
+                float* p = planes[i * 2 + sign];
+                for (int c = 0; c < 4; ++c)
+                    p[c] = row(3, c) + (sign ? -row(i, c) : row(i, c));
+                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len > 1e-12f)
+                    for (int c = 0; c < 4; ++c)
+                        p[c] /= len;
+            }
+    }
+    bool SphereVisible(const Vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+};
+
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -296,8 +319,19 @@ void RenderSystem::RenderCamera(Camera& camera) {
     const std::uint32_t mask = camera.CullingMask();
     _opaque.clear();
     _transparent.clear();
+    const Frustum frustum(viewProj);
     for (MeshRenderer* r : _renderers) {
         if (!r->GetMesh() || !OnLayer(*r, mask)) continue;
+        {
+            // Skip what lies wholly outside the view: a bounding sphere against the six planes.
+            const Mesh& mesh = *r->GetMesh();
+            const Transform& t = r->GetTransform();
+            Vec3 s = t.LossyScale();
+            float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+            Vec3 centre = t.TransformPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
+            float radius = (mesh.BoundsMax() - mesh.BoundsMin()).Magnitude() * 0.5f * scale;
+            if (!frustum.SphereVisible(centre, radius)) continue;
+        }
         const auto& mats = r->SharedMaterials();
         const auto& subs = r->GetMesh()->SubMeshes();
         for (std::uint32_t s = 0; s < subs.size(); ++s) {

@@ -160,6 +160,25 @@ TEST_F(PictureTest, AnOutlineDisappearsWhenDisabledAndAStoppedClearedEffectLeave
     EXPECT_EQ(engine.GetSystem<RenderSystem>().Stats().particles, 0);
 }
 
+TEST_F(PictureTest, ObjectsOutsideTheViewAreNotDrawn) {
+    Engine engine;
+    auto& c = SceneObject::Create("Cam");
+    c.AddComponent<Camera>().SetClearFlags(CameraClear::SolidColor);
+    auto cube = [](Vec3 p, float scale) {
+        auto& o = SceneObject::Create("Cube");
+        o.GetTransform().SetPosition(p);
+        o.GetTransform().SetLocalScale(Vec3::One() * scale);
+        o.AddComponent<MeshRenderer>().SetMesh(PrimitiveType::Cube);
+    };
+    cube({0, 0, 5}, 1);     // ahead
+    cube({0, 0, -5}, 1);    // behind
+    cube({40, 0, 5}, 1);    // far to the right
+    cube({9, 0, 5}, 14);    // its centre is outside, but a big cube still reaches into view
+    cube({0, 0, 2000}, 1);  // beyond the far plane
+    engine.Step();
+    EXPECT_EQ(engine.GetSystem<RenderSystem>().Stats().drawCalls, 2);
+}
+
 TEST_F(PictureTest, CamerasDrawInDepthOrderAndADisabledCameraDrawsNothing) {
     Engine engine;
     auto& a = SceneObject::Create("Back");
