@@ -1,7 +1,6 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -206,8 +205,6 @@ class AssetBuilder {
     /// Builds a resource's fields; references to objects are refused (there is no tree).
     void FillResource(Resource& resource, const TypeInfo& info, const Json& doc, const std::string& file) {
         _file = file;
-        Scope scope;
-        scope.file = file;
         for (auto& [key, value] : doc.items()) {
             if (key == "type") continue;
             const FieldInfo* field = info.FindField(key);
