@@ -39,8 +39,8 @@ class SingletonComponent : public engine::Behaviour {
   private:
     static T* FindLoaded() {
         if (!engine::Engine::HasCurrent()) return nullptr;
+        // Scenes still being built count: a singleton wakes while its scene file is loading.
         for (const auto& scene : engine::Engine::Current().AllScenes()) {
-            if (!scene->IsLoaded()) continue;
             for (engine::SceneObject* root : scene->RootObjects())
                 for (T* candidate : root->GetComponentsInChildren<T>(false))
                     if (!candidate->GetSceneObject().IsDestroyPending()) return candidate;

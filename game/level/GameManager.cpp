@@ -1,0 +1,165 @@
+#include "game/level/GameManager.h"
+
+#include "engine/assets/SceneList.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/InGameEvents.h"
+#include "game/core/SceneName.h"
+#include "game/core/SceneNo.h"
+#include "game/data/Data.h"
+#include "game/data/GameSetting.h"
+#include "game/data/LevelDatabase.h"
+#include "game/level/PlenkManager.h"
+
+namespace game {
+
+namespace {
+
+const std::vector<LevelSetting>& LevelList() {
+    GameSetting* settings = GameSetting::Instance();
+    if (!settings) throw std::runtime_error("GameSetting is not loaded: the main scene must hold it");
+    return settings->Level().LevelSettings();
+}
+
+// Analytics must never change play: without the bridge the events are dropped, with an error.
+PlenkManager* Analytics() {
+    PlenkManager* plenk = PlenkManager::Instance();
+    if (!plenk) engine::Log::Error("GameManager: no PlenkManager is loaded; the analytics event is dropped");
+    return plenk;
+}
+
+// A level scene: in the scene list, and not one of the launch, main or menu scenes.
+bool IsPlayableLevel(std::string_view name) {
+    int index = engine::SceneManager::List().BuildIndexOf(name);
+    if (index < 0) return false;
+    for (int i = 0; i < SceneNo::STAGE_TEST_HEAVY_BALL; ++i)
+        if (SceneName::ALL[static_cast<std::size_t>(i)] == name) return false;
+    return true;
+}
+
+engine::Scene* FindScene(std::uint64_t handle) {
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+        if (engine::Scene* s = engine::SceneManager::GetSceneAt(i); s && s->Handle() == handle) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    InGameEvents::Subscribe(this);
+}
+
+void GameManager::OnDestroy() {
+    InGameEvents::Dispose(this);
+}
+
+void GameManager::Start() {
+    if (Data::GetCurrentLevel().empty() && Data::GetClearCount() == 0)
+        if (PlenkManager* plenk = Analytics()) plenk->SendLevelUpEvent(1);
+    if (PlenkManager* plenk = Analytics()) plenk->SendLevelStartEvent(Data::GetClearCount() + 1);
+    std::string levelName = PickLevel();
+    if (levelName.empty()) return;
+    Data::SetCurrentLevel(levelName);
+    StartRoutine(LoadLevel(std::move(levelName)));
+}
+
+std::string GameManager::PickLevel() {
+    std::string current = Data::GetCurrentLevel();
+    if (!current.empty()) {
+        if (IsPlayableLevel(current)) return current;
+        // Never turn a stored name into a load it cannot be: pick from the list instead.
+        engine::Log::Error("GameManager: the stored current level '" + current +
+                           "' is not a level scene; picking the level at the stored next index instead");
+        Data::SetCurrentLevel("");
+    }
+    const std::vector<LevelSetting>& levels = LevelList();
+    if (levels.empty()) {
+        engine::Log::Error("GameManager: the level list is empty; no level can be loaded");
+        return {};
+    }
+    const int count = static_cast<int>(levels.size());
+    int index = Data::GetNextLevelIndex();
+    if (index < 0 || index >= count) {
+        // Where a win past the end would have led: the replayed part of the list, else its start.
+        int repaired = index >= count && count > LevelDatabase::REPLAY_START_INDEX
+                           ? LevelDatabase::REPLAY_START_INDEX
+                           : 0;
+        engine::Log::Error("GameManager: the stored next level index " + std::to_string(index) +
+                           " is outside the level list of " + std::to_string(count) + " entries; using " +
+                           std::to_string(repaired));
+        Data::SetNextLevelIndex(repaired);
+        index = repaired;
+    }
+    return levels[static_cast<std::size_t>(index)].Name;
+}
+
+engine::Routine GameManager::LoadLevel(std::string levelName) {
+    engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(levelName, true);
+    // The scene appears at once (not yet loaded); it is the newest of that name.
+    engine::Scene* scene = nullptr;
+    for (int i = engine::SceneManager::SceneCount() - 1; i >= 1 && !scene; --i)
+        if (engine::Scene* s = engine::SceneManager::GetSceneAt(i); s && s->Name() == levelName) scene = s;
+    if (!scene) co_return;  // refused; the scene manager said why
+    const std::uint64_t handle = scene->Handle();
+    while (!load.IsDone())
+        co_await engine::NextFrame();
+    scene = FindScene(handle);
+    if (!load.Succeeded() || !scene || !scene->IsLoaded()) {
+        engine::Log::Error("GameManager: the level scene '" + levelName + "' did not load");
+        co_return;
+    }
+
+    engine::SceneObject* root = nullptr;
+    for (engine::SceneObject* candidate : scene->RootObjects())
+        if (candidate->Name() == LEVEL_ROOT) {
+            root = candidate;
+            break;
+        }
+    if (!root) {
+        engine::Log::Error("GameManager: the level scene '" + levelName +
+                           "' has no root object named \"Level\"");
+        co_return;
+    }
+    engine::SceneManager::MoveObjectToScene(*root, engine::SceneManager::GetActiveScene());
+    engine::SceneManager::UnloadSceneAsync(*scene);
+    InGameEvents::Trigger(GameEventType::LevelLoaded);
+}
+
+void GameManager::OnTriggerEvent(GameEventType eventType) {
+    if (eventType == GameEventType::GameClear) GameClear();
+    if (eventType == GameEventType::PlayerDeath) GameOver();
+}
+
+void GameManager::GameClear() {
+    Data::IncrementClearCount();
+    if (PlenkManager* plenk = Analytics()) {
+        plenk->SendLevelCompleteEvent();
+        plenk->SendLevelUpEvent(Data::GetClearCount() + 1);
+    }
+    Data::SetCurrentLevel("");
+    Data::IncrementNextLevelIndex();
+    if (IsReachedMaxLevel()) Data::SetNextLevelIndex(LevelDatabase::REPLAY_START_INDEX);
+}
+
+void GameManager::GameOver() {
+    if (PlenkManager* plenk = Analytics()) plenk->SendLevelFailedEvent();
+}
+
+bool GameManager::IsReachedMaxLevel() {
+    return Data::GetNextLevelIndex() >= static_cast<int>(LevelList().size());
+}
+
+void GameManager::ReloadMainScene() {
+    engine::SceneManager::LoadSceneAsync(MAIN_SCENE, false);
+}
+
+void GameManager::RegisterType(engine::TypeRegistry& registry) {
+    registry.AddComponent<GameManager>("GameManager");
+}
+
+CATCHBACK_REGISTER_TYPE(GameManager);
+
+}  // namespace game
