@@ -77,7 +77,11 @@ TEST(SingletonComponentTest, AfterTheInstanceIsDestroyedTheNextReadSearchesAgain
 TEST(SingletonComponentTest, InstanceFindsAnActiveCopyBeforeItHasWoken) {
     int setups = 0;
     engine::Engine engine;
-    // A scene file builds all objects first and wakes them afterwards, in creation order.
+    // A scene file builds all objects first and wakes them afterwards, in creation order, while
+    // its scene does not count as loaded yet.
+    engine::Scene& loading = engine.CreateScene("Main");
+    loading.SetLoaded(false);
+    engine.SetActiveScene(loading);
     engine.BeginBatch();
     auto& a = engine::SceneObject::Create("A");
     Manager& first = a.AddComponent<Manager>(setups);
