@@ -1186,30 +1186,33 @@ void AssetDatabase::OnAfterUpdate() {
         }
     }
     for (Pending& p : due) {
-        Scene* scene = FindSceneByHandle(p.sceneHandle);
+        // Done is set only after the work, so that a caller polling it sees the finished state.
+        p.state->succeeded = Finish(p);
         p.state->done = true;
-        if (!scene) continue;  // closed meanwhile (a single load replaced it)
-        if (!p.load) {
-            int loaded = 0;
-            for (auto& s : _engine.AllScenes())
-                if (s.get() != &_engine.DontDestroyOnLoadScene()) ++loaded;
-            if (loaded <= 1) {
-                Log::Error("the last loaded scene '" + scene->Name() + "' cannot be unloaded");
-                continue;
-            }
-            _engine.CloseScene(*scene);
-            p.state->succeeded = true;
-            continue;
-        }
-        if (p.additive) {
-            if (BuildScene(*scene, p.name)) {
-                scene->SetLoaded(true);
-                p.state->succeeded = true;
-            }
-        } else {
-            p.state->succeeded = LoadSingle(p.name, scene->BuildIndex(), scene) != nullptr;
-        }
     }
+}
+
+bool AssetDatabase::Finish(const Pending& p) {
+    Scene* scene = FindSceneByHandle(p.sceneHandle);
+    if (!scene) return false;  // closed meanwhile (a single load replaced it)
+    if (!p.load) {
+        int loaded = 0;
+        for (auto& s : _engine.AllScenes())
+            if (s.get() != &_engine.DontDestroyOnLoadScene()) ++loaded;
+        if (loaded <= 1) {
+            Log::Error("the last loaded scene '" + scene->Name() + "' cannot be unloaded");
+            return false;
+        }
+        _engine.CloseScene(*scene);
+        return true;
+    }
+    if (!p.additive) return LoadSingle(p.name, scene->BuildIndex(), scene) != nullptr;
+    if (!BuildScene(*scene, p.name)) return false;
+    // Hooks that ran while it woke may have closed it again.
+    scene = FindSceneByHandle(p.sceneHandle);
+    if (!scene) return false;
+    scene->SetLoaded(true);
+    return true;
 }
 
 }  // namespace engine

@@ -91,6 +91,7 @@ class AssetDatabase : public EngineSystem {
         bool done = false;
     };
     Scene* FindSceneByHandle(std::uint64_t handle) const;
+    bool Finish(const Pending& pending);
     void CloseAllExcept(Scene& keep);
 
     Engine& _engine;
