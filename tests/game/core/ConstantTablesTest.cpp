@@ -17,6 +17,40 @@ using namespace game;
 
 namespace {
 
+const std::string_view ALL_TAGS[] = {
+    TagName::UNTAGGED,
+    TagName::RESPAWN,
+    TagName::FINISH,
+    TagName::EDITOR_ONLY,
+    TagName::MAIN_CAMERA,
+    TagName::PLAYER,
+    TagName::GAME_CONTROLLER,
+    TagName::PLAYER_SPAWN_POINT,
+    TagName::GOAL_LINE,
+    TagName::FIRE,
+    TagName::MISSILE,
+    TagName::ROUTE_CHECK_POINTS,
+    TagName::GOAL_CHECK_POINT,
+    TagName::PLAYER_CAMERA_POS,
+    TagName::PLAYER_CAMERA_LOOK_TARGET,
+    TagName::ENEMY,
+    TagName::PLAYER_HANDS,
+    TagName::RIGHT_HAND,
+    TagName::LEFT_HAND,
+    TagName::UICAMERA,
+    TagName::LOCK_ON_TARGET,
+    TagName::BALL,
+    TagName::ENEMY_HEAD,
+    TagName::PLAYER_BALL,
+    TagName::OIL_DRUM,
+    TagName::WOOD_SCAFFOLD,
+    TagName::GLASS_WALL,
+    TagName::BOMB_DAMAGE_AREA,
+    TagName::PLAYER_HEALTH_BAR,
+    TagName::XPPOINT_WINDOW,
+    TagName::PLAYING_WINDOW,
+};
+
 TEST(ConstantTablesTest, EveryLayerMaskIsOneShiftedByItsLayer) {
     struct Row {
         const char* name;
@@ -121,40 +155,8 @@ TEST(ConstantTablesTest, ExactlyTheFiveBonusStagesAreBonusLevels) {
 }
 
 TEST(ConstantTablesTest, TagsAndSortingLayersHaveTheirTexts) {
-    const std::string_view tags[] = {
-        TagName::UNTAGGED,
-        TagName::RESPAWN,
-        TagName::FINISH,
-        TagName::EDITOR_ONLY,
-        TagName::MAIN_CAMERA,
-        TagName::PLAYER,
-        TagName::GAME_CONTROLLER,
-        TagName::PLAYER_SPAWN_POINT,
-        TagName::GOAL_LINE,
-        TagName::FIRE,
-        TagName::MISSILE,
-        TagName::ROUTE_CHECK_POINTS,
-        TagName::GOAL_CHECK_POINT,
-        TagName::PLAYER_CAMERA_POS,
-        TagName::PLAYER_CAMERA_LOOK_TARGET,
-        TagName::ENEMY,
-        TagName::PLAYER_HANDS,
-        TagName::RIGHT_HAND,
-        TagName::LEFT_HAND,
-        TagName::UICAMERA,
-        TagName::LOCK_ON_TARGET,
-        TagName::BALL,
-        TagName::ENEMY_HEAD,
-        TagName::PLAYER_BALL,
-        TagName::OIL_DRUM,
-        TagName::WOOD_SCAFFOLD,
-        TagName::GLASS_WALL,
-        TagName::BOMB_DAMAGE_AREA,
-        TagName::PLAYER_HEALTH_BAR,
-        TagName::XPPOINT_WINDOW,
-        TagName::PLAYING_WINDOW,
-    };
-    EXPECT_EQ(std::set<std::string_view>(std::begin(tags), std::end(tags)).size(), std::size(tags));
+    EXPECT_EQ(std::set<std::string_view>(std::begin(ALL_TAGS), std::end(ALL_TAGS)).size(),
+              std::size(ALL_TAGS));
     EXPECT_EQ(TagName::UNTAGGED, "Untagged");
     EXPECT_EQ(TagName::PLAYER_SPAWN_POINT, "PlayerSpawnPoint");
     EXPECT_EQ(TagName::ROUTE_CHECK_POINTS, "RouteCheckPoints");
@@ -164,7 +166,6 @@ TEST(ConstantTablesTest, TagsAndSortingLayersHaveTheirTexts) {
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -180,6 +181,48 @@ TEST(ConstantTablesTest, TheAuthoredSceneListMatchesTheSceneTable) {
     ASSERT_EQ(names.size(), game::SceneName::ALL.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(names[i], game::SceneName::ALL[i]) << "scene number " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Scene and template files may only use the tags and layers the code's tables name.
+TEST(ConstantTablesTest, TheAuthoredTagsAndLayersMatchTheTables) {
+    const std::filesystem::path file =
+        std::filesystem::path(CATCHBACK_SOURCE_DIR) / "assets/resources/TagsAndLayers.json";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no authored tags and layers yet";
+    nlohmann::json data = nlohmann::json::parse(std::ifstream(file), nullptr, true, true);
+    std::set<std::string> tags = data.at("_tags").get<std::set<std::string>>();
+    EXPECT_EQ(tags, std::set<std::string>(std::begin(ALL_TAGS), std::end(ALL_TAGS)));
+    std::set<int> numbers;
+    for (const auto& layer : data.at("_layers"))
+        numbers.insert(layer.at("Number").get<int>());
+    const std::set<int> expected = {LayerNo::DEFAULT,
+                                    LayerNo::TRANSPARENT_FX,
+                                    LayerNo::IGNORE_RAYCAST,
+                                    LayerNo::WATER,
+                                    LayerNo::UI,
+                                    LayerNo::PLAYER,
+                                    LayerNo::GOAL_LINE,
+                                    LayerNo::GROUND,
+                                    LayerNo::ROUTE_CHECK_POINT,
+                                    LayerNo::ENEMY,
+                                    LayerNo::BALL,
+                                    LayerNo::PLAYER_HAND,
+                                    LayerNo::DEAD_AREA,
+                                    LayerNo::CORPSE,
+                                    LayerNo::PHASE_TRIGGER,
+                                    LayerNo::ENEMY_RAGDOLL,
+                                    LayerNo::LOCK_ON_TARGET,
+                                    LayerNo::BARRICADE,
+                                    LayerNo::RENDER_TEXTURE_TARGET,
+                                    LayerNo::BALL_TOUCH_AREA,
+                                    LayerNo::INTERACTIVE_OBJECT,
+                                    LayerNo::GIMMICK_DAMAGE_AREA,
+                                    LayerNo::MAGNETIC_AREA,
+                                    LayerNo::SHIELD};
+    EXPECT_EQ(numbers, expected);
 }
 
 }  // namespace
