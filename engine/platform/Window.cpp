@@ -91,7 +91,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         bool isOffscreen = current && std::strcmp(current, "offscreen") == 0;
         if (isOffscreen != s.offscreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wanted ? wanted : "");
+    // Off screen must win over a driver named in the environment; on screen goes back to it.
+    if (wanted)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wanted, SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return nullptr;
