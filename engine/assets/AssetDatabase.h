@@ -30,6 +30,7 @@ class Transform;
 /// reported as "<file>: <JSON path>: <what is wrong>" at error level (or to the fault sink).
 class AssetDatabase : public EngineSystem {
   public:
+    /// Made by the engine on first use (engine.GetSystem<AssetDatabase>()).
     explicit AssetDatabase(Engine& engine);
     ~AssetDatabase() override;
 
@@ -38,6 +39,7 @@ class AssetDatabase : public EngineSystem {
 
     /// The folder holding scenes/, templates/ and resources/ ("assets" unless set).
     void SetRoot(std::string root);
+    /// The asset folder in use.
     const std::string& Root() const { return _root; }
 
     /// Where faults go instead of the log (the asset checker collects them).
@@ -66,12 +68,17 @@ class AssetDatabase : public EngineSystem {
     static bool IsSafeName(std::string_view name);
 
     // --- scene manager requests, finished in OnAfterUpdate of a later frame ---
+    /// Lists a scene as loading and builds it on a later frame (the scene manager's async load).
     AsyncOperation RequestLoad(std::string name, int buildIndex, bool additive);
+    /// Closes a scene on a later frame.
     AsyncOperation RequestUnload(Scene& scene);
     /// Single load: builds `name` into a fresh scene, then closes all others. Nullptr on failure.
     Scene* LoadSingle(std::string_view name, int buildIndex, Scene* into = nullptr);
 
+    /// Finishes the requests of earlier frames (after Update, before routines resume, so a
+    /// routine polling a load sees it complete in the same frame).
     void OnAfterUpdate() override;
+    /// Runs before the other systems of a step.
     int Order() const override { return -1000; }
 
     /// Reports a fault (to the sink, else the log at error level).

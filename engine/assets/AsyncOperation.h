@@ -13,13 +13,16 @@ class AsyncOperation {
         bool succeeded = false;
     };
 
+    /// An operation that has not finished.
     AsyncOperation() : _state(std::make_shared<State>()) {}
+    /// A view of a shared state.
     explicit AsyncOperation(std::shared_ptr<State> state) : _state(std::move(state)) {}
 
     /// Whether the operation has finished (successfully or not).
     bool IsDone() const { return _state->done; }
     /// Whether it finished and did what was asked.
     bool Succeeded() const { return _state->done && _state->succeeded; }
+    /// The state shared with the scene manager.
     const std::shared_ptr<State>& GetState() const { return _state; }
 
   private:

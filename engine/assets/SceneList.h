@@ -23,6 +23,7 @@ class SceneList : public Resource {
     /// Every name in build order.
     const std::vector<std::string>& Names() const { return _scenes; }
 
+    /// Declares the class to the data files.
     static void RegisterType(TypeRegistry& registry);
 
   private:

@@ -26,7 +26,9 @@ class TagsAndLayers : public Resource {
     int LayerFromName(std::string_view name) const;
     /// The name of a layer number, or empty for an unnamed layer.
     std::string_view LayerName(int number) const;
+    /// Every tag name.
     const std::vector<std::string>& Tags() const { return _tags; }
+    /// Every named layer.
     const std::vector<LayerInfo>& Layers() const { return _layers; }
 
     /// The set used when the resource is missing: the tag "Untagged" and the layer "Default".
@@ -34,6 +36,7 @@ class TagsAndLayers : public Resource {
     /// The current engine's set (the fallback when the resource is missing).
     static const TagsAndLayers& Current();
 
+    /// Declares the class to the data files.
     static void RegisterType(TypeRegistry& registry);
 
   private:

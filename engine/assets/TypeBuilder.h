@@ -16,6 +16,7 @@ namespace engine {
 template <class T>
 class TypeBuilder {
   public:
+    /// Adds to a registered class (made by TypeRegistry).
     explicit TypeBuilder(TypeInfo& info) : _info(&info) {}
 
     /// The class's execution order (components): lower runs first within every hook.
@@ -88,6 +89,7 @@ class TypeBuilder {
         return *this;
     }
 
+    /// What has been declared so far.
     const TypeInfo& Info() const { return *_info; }
 
   private:

@@ -48,7 +48,9 @@ class Value {
         bool pending = false;
     };
 
+    /// An empty value (a record field the file leaves alone).
     Value() = default;
+    /// Values of each kind.
     static Value FromBool(bool v) { return Value(Kind::Bool, v); }
     static Value FromInt(std::int64_t v) { return Value(Kind::Int, v); }
     static Value FromFloat(double v) { return Value(Kind::Float, v); }
@@ -72,9 +74,12 @@ class Value {
         return Value(Kind::Resource, std::move(r));
     }
 
+    /// What the value holds.
     Kind GetKind() const { return _kind; }
+    /// Whether it holds nothing.
     bool IsNone() const { return _kind == Kind::None; }
 
+    /// The held value; asking for another kind than the one held throws std::bad_variant_access.
     bool AsBool() const { return std::get<bool>(_data); }
     std::int64_t AsInt() const { return std::get<std::int64_t>(_data); }
     double AsFloat() const { return std::get<double>(_data); }
