@@ -12,7 +12,10 @@ class AudioSystem : public EngineSystem {
   public:
     explicit AudioSystem(Engine&) {}
     /// Names in call order.
-    std::vector<std::string> played;
+    std::vector<std::string>& Played() { return _played; }
+
+  private:
+    std::vector<std::string> _played;
 };
 
 }  // namespace engine

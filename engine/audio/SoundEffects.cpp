@@ -65,7 +65,8 @@ void SoundEffects::Play(std::string_view name) {
         auto it = d.exists.find(key);
         if (it == d.exists.end()) it = d.exists.emplace(key, std::filesystem::exists(PathFor(name))).first;
         if (!it->second) Log::Error("sound: no sound resource '" + key + "'");
-        if (Engine::HasCurrent()) Engine::Current().GetSystem<AudioSystem>().played.push_back(std::move(key));
+        if (Engine::HasCurrent())
+            Engine::Current().GetSystem<AudioSystem>().Played().push_back(std::move(key));
         return;
     }
     auto it = d.chunks.find(key);
@@ -82,11 +83,11 @@ void SoundEffects::Play(std::string_view name) {
 
 const std::vector<std::string>& SoundEffects::PlayedNames() {
     if (!Engine::HasCurrent()) return Empty();
-    return Engine::Current().GetSystem<AudioSystem>().played;
+    return Engine::Current().GetSystem<AudioSystem>().Played();
 }
 
 void SoundEffects::ClearPlayedNames() {
-    if (Engine::HasCurrent()) Engine::Current().GetSystem<AudioSystem>().played.clear();
+    if (Engine::HasCurrent()) Engine::Current().GetSystem<AudioSystem>().Played().clear();
 }
 
 bool SoundEffects::OpenDevice() {

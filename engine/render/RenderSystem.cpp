@@ -376,14 +376,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (const DrawItem& item : _transparent)
         DrawItemNow(item, viewProj, camera);
 
-    DrawParticles(camera, view, viewProj);
+    DrawParticles(camera, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 }
 
 void RenderSystem::DrawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
-    const Material* sky = skybox ? skybox.get() : _defaultSky.get();
+    const Material* sky = _look.skybox ? _look.skybox.get() : _defaultSky.get();
     // Rotation only: the sky is infinitely far.
     Mat4 rot = view;
     rot.m[3][0] = rot.m[3][1] = rot.m[3][2] = 0.0f;
@@ -438,11 +438,11 @@ void RenderSystem::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const
     }
     glUniform3f(s.lightDir, lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(s.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(s.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(s.ambient, _look.ambient.r, _look.ambient.g, _look.ambient.b);
     Vec3 cp = camera.GetTransform().Position();
     glUniform3f(s.cameraPos, cp.x, cp.y, cp.z);
-    glUniform3f(s.fogColor, fogColor.r, fogColor.g, fogColor.b);
-    glUniform3f(s.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
+    glUniform3f(s.fogColor, _look.fogColor.r, _look.fogColor.g, _look.fogColor.b);
+    glUniform3f(s.fog, _look.fogStart, _look.fogEnd, _look.fog ? 1.0f : 0.0f);
     glUniform1f(s.time, static_cast<float>(_engine.GameTime()));
 
     const Mesh::SubMesh& sub = mesh.SubMeshes()[item.subMesh];
@@ -465,7 +465,6 @@ void RenderSystem::DrawOutlines(Camera& camera, const Mat4& viewProj, int width,
     glDepthMask(GL_FALSE);
     for (Outline* o : _outlines) {
         _outlineScratch.clear();
-        o->GetSceneObject().GetTransform();
         for (MeshRenderer* r : _renderers)
             if (r->GetMesh() && OnLayer(*r, mask) && r->GetTransform().IsChildOf(o->GetTransform()))
                 _outlineScratch.push_back(r);
@@ -507,7 +506,7 @@ void RenderSystem::DrawOutlines(Camera& camera, const Mat4& viewProj, int width,
     glEnable(GL_CULL_FACE);
 }
 
-void RenderSystem::DrawParticles(Camera& camera, const Mat4& view, const Mat4& viewProj) {
+void RenderSystem::DrawParticles(Camera& camera, const Mat4& viewProj) {
     if (_particles.empty()) return;
     const std::uint32_t mask = camera.CullingMask();
     // Billboards face the camera: build them along its right and up axes.
@@ -553,13 +552,12 @@ void RenderSystem::DrawParticles(Camera& camera, const Mat4& view, const Mat4& v
         ++_stats.drawCalls;
         _stats.particles += e->ParticleCount();
     }
-    (void)view;
 }
 
 // --- RenderSettings: the current engine's render system ---
 namespace {
-RenderSystem& Sys() {
-    return Engine::Current().GetSystem<RenderSystem>();
+SceneLook& Sys() {
+    return Engine::Current().GetSystem<RenderSystem>().Look();
 }
 }  // namespace
 

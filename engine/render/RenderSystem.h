@@ -8,6 +8,7 @@
 
 #include "engine/math/Mat4.h"
 #include "engine/math/Rgba.h"
+#include "engine/render/SceneLook.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -55,13 +56,8 @@ class RenderSystem : public EngineSystem {
     void AddOverlayPass(IOverlayPass& pass);
     void RemoveOverlayPass(IOverlayPass& pass);
 
-    // Scene look (see RenderSettings).
-    bool fog = true;
-    Rgba fogColor{0.80f, 0.90f, 0.98f, 1.0f};
-    float fogStart = 25.0f;
-    float fogEnd = 90.0f;
-    Rgba ambient{0.52f, 0.55f, 0.62f, 1.0f};
-    std::shared_ptr<Material> skybox;
+    /// Fog, ambient light and sky (see RenderSettings).
+    SceneLook& Look() { return _look; }
 
     const RenderStats& Stats() const { return _stats; }
     /// Enabled cameras in registration order.
@@ -89,7 +85,7 @@ class RenderSystem : public EngineSystem {
     void DrawSky(Camera& camera, const Mat4& view, const Mat4& proj);
     void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Camera& camera);
     void DrawOutlines(Camera& camera, const Mat4& viewProj, int width, int height);
-    void DrawParticles(Camera& camera, const Mat4& view, const Mat4& viewProj);
+    void DrawParticles(Camera& camera, const Mat4& viewProj);
 
     Engine& _engine;
     std::unique_ptr<GpuPrograms> _gpu;
@@ -106,6 +102,7 @@ class RenderSystem : public EngineSystem {
     std::vector<MeshRenderer*> _outlineScratch;
     std::vector<float> _particleVerts;
     RenderStats _stats;
+    SceneLook _look;
     std::shared_ptr<Material> _defaultMaterial;
     std::shared_ptr<Material> _defaultSky;
 };
