@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Water.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 
@@ -243,4 +244,35 @@ TEST_F(PictureTest, OverlayPassesRunAfterTheCamerasInTheirOrder) {
     engine.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"late " + size}));
     rs.RemoveOverlayPass(late);
+}
+
+TEST_F(PictureTest, WaterShowsItsDeepColourFaceOnAndItsShallowColourAtGrazingAngles) {
+    Engine engine;
+    RenderSettings::SetFog(false);
+    auto& c = SceneObject::Create("Cam");
+    c.GetTransform().SetPosition({0, 0.3f, -5});
+    Camera& cam = c.AddComponent<Camera>();
+    cam.SetClearFlags(CameraClear::SolidColor);
+    cam.SetBackgroundColor({0, 0, 0, 1});
+    auto water = [](Vec3 pos, Vec3 euler, Vec3 scale) {
+        auto& o = SceneObject::Create("Water");
+        o.GetTransform().SetPosition(pos);
+        o.GetTransform().SetEulerAngles(euler);
+        o.GetTransform().SetLocalScale(scale);
+        o.AddComponent<MeshRenderer>().SetMesh(PrimitiveType::Quad);
+        Water& w = o.AddComponent<Water>();
+        w.SetWaterColor({0, 0, 0.6f, 1});
+        w.SetShallowColor({0, 1, 0.6f, 1});
+        w.ApplyProperties();
+    };
+    water({0, 1.2f, 0}, {0, 0, 0}, {2, 1, 1});  // upright, facing the camera
+    water({0, 0, 0}, {90, 0, 0}, {6, 12, 1});   // flat, seen almost edge-on
+    engine.Step();
+    std::vector<std::uint8_t> px;
+    window->ReadPixels(px);
+    Pixel faceOn = AtWorld(px, cam, {0, 1.2f, 0});
+    EXPECT_LT(faceOn.g, 0.15f);
+    EXPECT_GT(faceOn.b, 0.5f);
+    Pixel grazing = AtWorld(px, cam, {0, 0, 4});
+    EXPECT_GT(grazing.g, 0.6f) << "shallow colour towards the horizon";
 }
