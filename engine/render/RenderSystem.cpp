@@ -128,6 +128,8 @@ class GpuPrograms {
     GLuint emptyVao = 0, particleVao = 0, particleVbo = 0;
     std::size_t particleCapacity = 0;
     std::uint64_t contextId = 0;
+    /// Stencil bits of the screen's framebuffer (outlines need them).
+    int screenStencilBits = 0;
 
     explicit GpuPrograms(std::uint64_t ctx) : contextId(ctx) {
         const char* defines[3] = {"#define LIT 1\n", "#define UNLIT 1\n", "#define WATER 1\n"};
@@ -177,6 +179,12 @@ class GpuPrograms {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
         glBindVertexArray(0);
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+        screenStencilBits = bits;
+        if (bits == 0) Log::Warning("render: the screen has no stencil buffer; outlines are not drawn");
     }
 
     ~GpuPrograms() {
@@ -454,6 +462,9 @@ void RenderSystem::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const
 
 void RenderSystem::DrawOutlines(Camera& camera, const Mat4& viewProj, int width, int height) {
     if (_outlines.empty()) return;
+    // Without a stencil the grown mesh would paint over its own object instead of around it.
+    const auto& target = camera.TargetTexture();
+    if (target ? target->DepthBits() < 24 : _gpu->screenStencilBits == 0) return;
     const std::uint32_t mask = camera.CullingMask();
     glUseProgram(_gpu->outline);
     glUniformMatrix4fv(_gpu->outlineViewProj, 1, GL_FALSE, viewProj.Data());
