@@ -4,6 +4,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/assets/SceneWriter.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
@@ -128,6 +129,38 @@ TEST_F(Content, EveryFieldTypeLoadsAndSurvivesACopy) {
     EXPECT_TRUE(copyButton->_shielded);
     EXPECT_EQ(Child(root, "Button").GetComponent<Health>()->_hp, 1) << "the original's button is untouched";
     EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(Content, EveryFieldTypeSurvivesWritingAndReloading) {
+    Scene* scene = SceneManager::LoadScene("Sampler");
+    ASSERT_NE(scene, nullptr);
+    std::string written = SceneWriter::WriteScene(*scene);
+
+    ScratchAssets scratch;
+    scratch.Write("scenes/Sampler.scene.json", written);
+    Engine second;
+    second.GetSystem<AssetDatabase>().SetRoot(scratch.Dir());
+    LogCapture log;
+    Scene* reloaded = SceneManager::LoadScene("Sampler");
+    ASSERT_NE(reloaded, nullptr) << written;
+    EXPECT_EQ(log.ErrorCount(), 0);
+    SceneObject& root = *reloaded->RootObjects()[0];
+    EXPECT_EQ(root.Tag(), "Player");
+    EXPECT_EQ(root.Layer(), 8);
+    ExpectNear(root.GetTransform().LocalEulerAngles(), {0, 90, 0});
+    EXPECT_FALSE(Child(root, "A").ActiveSelf());
+    ExpectAuthoredSampler(*root.GetComponent<Sampler>(), root);
+    EXPECT_EQ(SceneWriter::WriteScene(*reloaded), written) << "writing is stable";
+
+    // A template written from a live instance builds copies that refer to their own parts.
+    SceneObject* enemy = Instantiate(*Template::Load("Enemy"));
+    ASSERT_NE(enemy, nullptr);
+    enemy->GetComponent<Health>()->_hp = 8;
+    scratch.Write("templates/Saved.template.json", SceneWriter::WriteTemplate(*enemy));
+    SceneObject* copy = Instantiate(*Template::Load("Saved"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Health>()->_hp, 8);
+    EXPECT_EQ(copy->GetComponent<Health>()->_head.Get(), &Child(*copy, "Body/Head"));
 }
 
 TEST_F(Content, TemplateInstancesTakeOverridesOfNestedChildren) {
