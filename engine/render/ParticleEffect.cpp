@@ -89,6 +89,7 @@ void ParticleEffect::Spawn() {
     }
     p.age = 0.0f;
     p.lifetime = std::max(0.001f, _rng.Range(s.lifetimeMin, s.lifetimeMax));
+    p.tint = s.randomStartColor ? _rng.Value() : 0.0f;
     _particles.push_back(p);
 }
 
@@ -126,7 +127,9 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 Rgba ParticleEffect::ColorAt(const Particle& p) const {
-    return Rgba::Lerp(_settings.startColor, _settings.endColor, p.age / p.lifetime);
+    Rgba start = _settings.startColor;
+    if (_settings.randomStartColor) start = Rgba::Lerp(start, _settings.startColorAlt, p.tint);
+    return Rgba::Lerp(start, _settings.endColor, p.age / p.lifetime);
 }
 
 float ParticleEffect::SizeAt(const Particle& p) const {

@@ -36,6 +36,10 @@ struct ParticleSettings {
     /// Colour at birth and at death (alpha fades with it).
     Rgba startColor = Rgba::White();
     Rgba endColor = Rgba::White().WithAlpha(0.0f);
+    /// With randomStartColor each particle is born with a colour between startColor and
+    /// startColorAlt (confetti), then fades towards endColor as usual.
+    bool randomStartColor = false;
+    Rgba startColorAlt = Rgba::White();
     /// Multiplier of world gravity (9.81 down).
     float gravity = 0.0f;
     /// Slows particles: the fraction of speed lost per second.
@@ -60,6 +64,8 @@ class ParticleEffect : public Behaviour {
         Vec3 velocity;
         float age;
         float lifetime;
+        /// Where between the two start colours this particle was born (0 without random colour).
+        float tint = 0.0f;
     };
 
     ParticleEffect();

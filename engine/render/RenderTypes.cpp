@@ -173,6 +173,8 @@ void RegisterRenderTypes() {
         .Field("endSize", &ParticleSettings::endSize)
         .Field("startColor", &ParticleSettings::startColor)
         .Field("endColor", &ParticleSettings::endColor)
+        .Field("randomStartColor", &ParticleSettings::randomStartColor)
+        .Field("startColorAlt", &ParticleSettings::startColorAlt)
         .Field("gravity", &ParticleSettings::gravity)
         .Field("drag", &ParticleSettings::drag)
         .Field("worldSpace", &ParticleSettings::worldSpace)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/ParticleEffect.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -123,6 +125,30 @@ TEST(ParticleEffectTest, ColourAndSizeFollowTheParticlesLife) {
     EXPECT_NEAR(c.b, 0.25f, 1e-5f);
     EXPECT_NEAR(c.a, 0.75f, 1e-5f);
     EXPECT_NEAR(fx.SizeAt(p), 1.5f, 1e-5f);
+}
+
+TEST(ParticleEffectTest, RandomStartColoursSpreadBetweenTheTwoColours) {
+    Engine engine;
+    ParticleSettings s = Quiet();
+    s.burst = 200;
+    s.randomStartColor = true;
+    s.startColor = Rgba(1, 0, 0, 1);
+    s.startColorAlt = Rgba(0, 0, 1, 1);
+    s.endColor = Rgba(1, 1, 1, 0);
+    ParticleEffect& fx = Make(s);
+    fx.Play();
+    float lo = 1, hi = 0;
+    for (const auto& p : fx.Particles()) {
+        Rgba c = fx.ColorAt(p);
+        EXPECT_NEAR(c.r + c.b, 1.0f, 1e-5f) << "a blend of the two at birth";
+        lo = std::min(lo, c.b);
+        hi = std::max(hi, c.b);
+    }
+    EXPECT_LT(lo, 0.1f);
+    EXPECT_GT(hi, 0.9f);
+    ParticleEffect::Particle old = fx.Particles()[0];
+    old.age = old.lifetime;
+    EXPECT_EQ(fx.ColorAt(old), s.endColor) << "every particle ends at the end colour";
 }
 
 TEST(ParticleEffectTest, ASeededEngineRepeatsTheSameParticles) {
