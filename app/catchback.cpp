@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/SoundEffects.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformOptions.h"
 #include "engine/runtime/Application.h"
@@ -109,5 +110,7 @@ int main(int argc, char** argv) {
         return ExitCode(engine, 0);
     }
     if (app.count("--frames")) platform.maxFrames = frames;
+    // Pictures for tests and people are taken silently; a real window plays sound.
+    if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
     return ExitCode(engine, engine::RunPlatformLoop(engine, platform));
 }
