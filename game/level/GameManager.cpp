@@ -6,6 +6,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/SceneFade.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/SceneName.h"
 #include "game/core/SceneNo.h"
@@ -153,7 +154,7 @@ bool GameManager::IsReachedMaxLevel() {
 }
 
 void GameManager::ReloadMainScene() {
-    engine::SceneManager::LoadSceneAsync(MAIN_SCENE, false);
+    engine::SceneFade::Start(MAIN_SCENE, RELOAD_FADE_SECONDS);
 }
 
 void GameManager::RegisterType(engine::TypeRegistry& registry) {

@@ -33,8 +33,10 @@ class GameManager : public engine::Behaviour, public IEventSubscribable<GameEven
 
     /// Whether the stored next level index is at or past the end of the level list.
     static bool IsReachedMaxLevel();
-    /// Enters the main scene again (next level, retry, reload).
+    /// Enters the main scene again (next level, retry, reload) through the scene fade.
     static void ReloadMainScene();
+    /// How long the fade of ReloadMainScene takes each way.
+    static constexpr float RELOAD_FADE_SECONDS = 0.2f;
     /// Name of the main scene.
     static constexpr const char* MAIN_SCENE = "Main";
     /// Name of the level's root object.

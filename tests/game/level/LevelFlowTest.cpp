@@ -141,7 +141,7 @@ TEST_F(LevelFlowTest, AWinAtTheLastEntryOfThirtyWrapsToEntryTwenty) {
     EXPECT_EQ(Data::GetCurrentLevel(), "");
 
     game::GameManager::ReloadMainScene();
-    engine.RunFrames(6);
+    engine.RunFrames(20);  // the 0.2 s fade, the load, then the level
     EXPECT_EQ(watcher.loads, (std::vector<std::string>{"Stage-30", "Stage-21"}));
     EXPECT_EQ(Progress(), (std::vector<AnalyticsEvent>{{"mission_started", 41, {}},
                                                        {"mission_complete", std::nullopt, {}},
@@ -161,7 +161,7 @@ TEST_F(LevelFlowTest, DeathThenRetryReplaysTheLevelAndStoresNothing) {
     EXPECT_EQ(Data::GetClearCount(), 2);
     EXPECT_EQ(Data::GetNextLevelIndex(), 5);
     game::GameManager::ReloadMainScene();
-    engine.RunFrames(6);
+    engine.RunFrames(20);  // the 0.2 s fade, the load, then the level
     EXPECT_EQ(watcher.loads, (std::vector<std::string>{"Stage-Bonus1", "Stage-Bonus1"}));
     EXPECT_EQ(Progress(), (std::vector<AnalyticsEvent>{{"mission_started", 3, {}},
                                                        {"mission_failed", std::nullopt, {}},

@@ -1,0 +1,63 @@
+#include "engine/services/SceneFade.h"
+
+#include <algorithm>
+
+#include "engine/assets/SceneList.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+bool SceneFade::Start(std::string_view sceneName, float interval, Rgba colour) {
+    return Engine::Current().GetSystem<SceneFade>().Begin(sceneName, interval, colour);
+}
+
+Rgba SceneFade::OverlayColour() {
+    if (!Engine::HasCurrent()) return Rgba::Clear();
+    const SceneFade* fade = Engine::Current().FindSystem<SceneFade>();
+    return fade ? fade->Colour() : Rgba::Clear();
+}
+
+bool SceneFade::Begin(std::string_view sceneName, float interval, Rgba colour) {
+    if (SceneManager::List().BuildIndexOf(sceneName) < 0) {
+        Log::Error("SceneFade: scene '" + std::string(sceneName) + "' is not in the scene list; no fade");
+        return false;
+    }
+    if (IsRunning()) {
+        Log::Warning("SceneFade: a fade to '" + _target + "' is running; the fade to '" +
+                     std::string(sceneName) + "' is ignored");
+        return false;
+    }
+    _target.assign(sceneName);
+    _interval = std::max(0.0f, interval);
+    _elapsed = 0.0f;
+    _colour = colour;
+    _phase = Phase::FadingOut;
+    return true;
+}
+
+float SceneFade::Level() const {
+    if (_phase == Phase::Idle) return 0.0f;
+    const float t = _interval > 0.0f ? std::clamp(_elapsed / _interval, 0.0f, 1.0f) : 1.0f;
+    return _phase == Phase::FadingOut ? t : 1.0f - t;
+}
+
+Rgba SceneFade::Colour() const {
+    return _colour.WithAlpha(_colour.a * Level());
+}
+
+void SceneFade::OnAfterUpdate() {
+    if (_phase == Phase::Idle) return;
+    _elapsed += _engine.UnscaledDeltaTime();
+    if (_elapsed < _interval) return;
+    if (_phase == Phase::FadingOut) {
+        // The phase changes before the load, so what wakes inside it sees the fade coming back.
+        _phase = Phase::FadingIn;
+        _elapsed = 0.0f;
+        SceneManager::LoadScene(_target, false);
+        return;
+    }
+    _phase = Phase::Idle;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/math/Rgba.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+/// The transition between scenes: the screen fades to a colour over the interval, the named
+/// scene replaces the loaded ones (a single load), and the colour fades away again over the same
+/// interval. It runs on unscaled time, so a paused game still leaves. The picture is the overlay
+/// colour, which whoever draws over the 3D view (the UI) paints across the whole screen.
+class SceneFade : public EngineSystem {
+  public:
+    /// Where a fade is.
+    enum class Phase { Idle, FadingOut, FadingIn };
+
+    explicit SceneFade(Engine& engine) : _engine(engine) {}
+
+    /// Starts a fade into `sceneName` on the current engine (see Begin).
+    static bool Start(std::string_view sceneName, float interval, Rgba colour = Rgba::Black());
+    /// The current engine's fade colour, its alpha scaled by how far the fade is; fully
+    /// transparent when no fade runs (or no fade was ever started).
+    static Rgba OverlayColour();
+
+    /// Starts a fade into `sceneName`. Refused (false, error logged) for a name outside the scene
+    /// list, so nothing fades toward a load that cannot happen; ignored (false) while another
+    /// fade is still running, so a second tap on a button does not load the scene twice.
+    bool Begin(std::string_view sceneName, float interval, Rgba colour = Rgba::Black());
+    /// The overlay colour of this engine's fade (see OverlayColour).
+    Rgba Colour() const;
+    /// How opaque the overlay is, 0 to 1.
+    float Level() const;
+    /// Where the fade is.
+    Phase CurrentPhase() const { return _phase; }
+    /// Whether a fade is running.
+    bool IsRunning() const { return _phase != Phase::Idle; }
+    /// The scene the running (or last) fade goes to.
+    const std::string& TargetScene() const { return _target; }
+
+    /// Advances the fade after Update, and loads the scene when the screen is covered.
+    void OnAfterUpdate() override;
+
+  private:
+    Engine& _engine;
+    Phase _phase = Phase::Idle;
+    std::string _target;
+    float _interval = 0.0f;
+    float _elapsed = 0.0f;
+    Rgba _colour = Rgba::Black();
+};
+
+}  // namespace engine
