@@ -1,27 +1,12 @@
 // One frame of the engine loop with 10,000 updating objects and 10,000 running routines.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
-
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 struct Spinner : engine::Behaviour {
@@ -49,13 +34,13 @@ static void BM_Frame10kObjects10kRoutines(benchmark::State& state) {
         s.StartRoutine(Ticker(ticks));
     }
     engine.RunFrames(3);  // warm up: starts, merges, vectors at their steady size
-    long before = g_allocations.load();
+    long before = benchsupport::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(benchsupport::AllocationCount() - before) / double(frames);
     benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_Frame10kObjects10kRoutines)->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,8 @@
 // enemy-sized kinematic bodies that walk a little every step.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/support/AllocationCounter.h"
+
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -17,20 +16,6 @@
 #include "engine/scene/SceneObject.h"
 
 using namespace engine;
-
-// Counts heap allocations, to show that a steady step allocates nothing.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -88,9 +73,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         arena.Walk();
-        long before = g_allocations.load();
+        long before = benchsupport::AllocationCount();
         world.OnFixedStep(0.02f);
-        allocations += g_allocations.load() - before;
+        allocations += benchsupport::AllocationCount() - before;
         // Half a second of flight, then throw everything again so that balls stay in the air.
         if (++sinceLaunch == 25) {
             state.PauseTiming();

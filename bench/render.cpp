@@ -3,11 +3,10 @@
 // time and the heap allocations per frame once the scene has settled.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/support/AllocationCounter.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,19 +19,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
-
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -108,10 +94,10 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     long allocations = 0;
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = benchsupport::AllocationCount();
         engine.Step();
         window->SwapBuffers();  // finish the frame as the loop does, so the GPU work is counted
-        allocations += g_allocations.load() - before;
+        allocations += benchsupport::AllocationCount() - before;
     }
     const RenderStats& stats = engine.GetSystem<RenderSystem>().Stats();
     // Every object is in view: 500 objects + the sky + 4 effects.
