@@ -1,9 +1,11 @@
 // catchback-assets check [DIR]: loads every scene, template and resource under DIR (default
-// "assets") without running the game and prints each fault. Exit status 1 when there is one.
+// "assets") without running the game, then applies the game's rules for its level list, and
+// prints each fault. Exit status 1 when there is one.
 
 #include <cstdio>
 #include <string>
 
+#include "LevelListCheck.h"
 #include "engine/assets/AssetChecker.h"
 #include "engine/runtime/Log.h"
 
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     // The faults are printed once below; the log would repeat them.
     engine::Log::SetEchoToStderr(false);
     engine::AssetReport report = engine::CheckAssets(dir);
+    for (std::string& fault : CheckLevelList(dir))
+        report.faults.push_back(std::move(fault));
     for (auto& w : report.warnings)
         std::printf("warning: %s\n", w.c_str());
     for (auto& f : report.faults)
