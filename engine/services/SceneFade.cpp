@@ -23,14 +23,16 @@ bool SceneFade::Begin(std::string_view sceneName, float interval, Rgba colour) {
         Log::Error("SceneFade: scene '" + std::string(sceneName) + "' is not in the scene list; no fade");
         return false;
     }
-    if (IsRunning()) {
-        Log::Warning("SceneFade: a fade to '" + _target + "' is running; the fade to '" +
+    if (_phase == Phase::FadingOut) {
+        Log::Warning("SceneFade: a fade to '" + _target + "' is under way; the fade to '" +
                      std::string(sceneName) + "' is ignored");
         return false;
     }
+    // Coming back from a fade, the new one darkens from where the picture is, without a jump.
+    const float covered = Level();
     _target.assign(sceneName);
     _interval = std::max(0.0f, interval);
-    _elapsed = 0.0f;
+    _elapsed = covered * _interval;
     _colour = colour;
     _phase = Phase::FadingOut;
     return true;

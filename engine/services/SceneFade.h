@@ -27,7 +27,8 @@ class SceneFade : public EngineSystem {
 
     /// Starts a fade into `sceneName`. Refused (false, error logged) for a name outside the scene
     /// list, so nothing fades toward a load that cannot happen; ignored (false) while another
-    /// fade is still running, so a second tap on a button does not load the scene twice.
+    /// fade has yet to load its scene, so a second tap on a button does not load twice. While
+    /// the last fade is still coming back, the new one takes over from the current colour.
     bool Begin(std::string_view sceneName, float interval, Rgba colour = Rgba::Black());
     /// The overlay colour of this engine's fade (see OverlayColour).
     Rgba Colour() const;

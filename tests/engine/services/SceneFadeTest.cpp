@@ -92,16 +92,27 @@ TEST_F(SceneFadeTest, NamesOutsideTheSceneListAreRefusedAndNothingFades) {
     }
 }
 
-TEST_F(SceneFadeTest, ASecondStartWhileAFadeRunsIsIgnored) {
+TEST_F(SceneFadeTest, ASecondStartIsIgnoredUntilTheFirstHasLoadedItsScene) {
     ASSERT_TRUE(SceneFade::Start("Next", 0.2f));
     engine.RunFrames(2, 0.05f);
     EXPECT_FALSE(SceneFade::Start("Front", 0.2f)) << "a double tap must not load twice";
     engine.RunFrames(3, 0.05f);
     EXPECT_EQ(ActiveName(), "Next");
-    EXPECT_EQ(engine.GetSystem<SceneFade>().TargetScene(), "Next");
-    engine.RunFrames(5, 0.05f);
-    EXPECT_TRUE(SceneFade::Start("Front", 0.2f)) << "a finished fade takes the next one";
-    engine.RunFrames(5, 0.05f);
+    SceneFade& fade = engine.GetSystem<SceneFade>();
+    EXPECT_EQ(fade.TargetScene(), "Next");
+
+    // Coming back (a quarter of the way, so three quarters covered): the next fade takes over
+    // from there rather than jumping to clear and darkening again.
+    ASSERT_EQ(fade.CurrentPhase(), SceneFade::Phase::FadingIn);
+    engine.Step(0.05f);
+    const float covered = fade.Level();
+    EXPECT_LT(covered, 1.0f);
+    EXPECT_TRUE(SceneFade::Start("Front", 0.2f));
+    EXPECT_EQ(fade.CurrentPhase(), SceneFade::Phase::FadingOut);
+    EXPECT_NEAR(fade.Level(), covered, 1e-5f);
+    engine.Step(0.05f);
+    EXPECT_EQ(ActiveName(), "Next");
+    engine.RunFrames(2, 0.05f);
     EXPECT_EQ(ActiveName(), "Front");
 }
 

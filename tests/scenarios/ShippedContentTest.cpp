@@ -1,0 +1,119 @@
+// The shipped level list and level scenes keep the shape the level flow relies on, and the asset
+// checker program refuses a level list that play cannot wrap around.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/core/LayerNo.h"
+#include "game/core/TagName.h"
+#include "game/data/LevelDatabase.h"
+#include "game/level/LevelManager.h"
+#include "tests/game/data/TempDataFolder.h"
+#include "tests/support/LogCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SHIPPED = std::string(CATCHBACK_SOURCE_DIR) + "/assets";
+
+// Objects of a hierarchy, the root included, depth first.
+void Collect(engine::SceneObject& object, std::vector<engine::SceneObject*>& out) {
+    out.push_back(&object);
+    for (engine::Transform* child : object.GetTransform().Children())
+        Collect(child->GetSceneObject(), out);
+}
+
+class ShippedContentTest : public testsupport::TempDataFolder {};
+
+TEST_F(ShippedContentTest, EveryListedLevelHasALevelRootWithSpawnPointRouteAndGround) {
+    testsupport::LogCapture log;
+    engine::Engine engine;
+    engine.GetSystem<engine::AssetDatabase>().SetRoot(SHIPPED);
+    auto list = engine::Resources::Load<game::LevelDatabase>("LevelDatabase");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->Faults().empty());
+    bool someBonus = false;
+    for (const game::LevelSetting& level : list->LevelSettings()) {
+        SCOPED_TRACE(level.Name);
+        someBonus = someBonus || level.Name.find("Bonus") != std::string::npos;
+        engine::Scene* scene = engine::SceneManager::LoadScene(level.Name);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->RootObjects().size(), 1u) << "everything of a level sits under its root";
+        engine::SceneObject& root = *scene->RootObjects().front();
+        EXPECT_EQ(root.Name(), "Level");
+        EXPECT_NE(root.GetComponent<game::LevelManager>(), nullptr);
+
+        std::vector<engine::SceneObject*> objects;
+        Collect(root, objects);
+        int spawnPoints = 0, routeRoots = 0, grounds = 0;
+        for (engine::SceneObject* o : objects) {
+            spawnPoints += o->Tag() == game::TagName::PLAYER_SPAWN_POINT;
+            if (o->Tag() == game::TagName::ROUTE_CHECK_POINTS) {
+                ++routeRoots;
+                EXPECT_FALSE(o->GetTransform().Children().empty()) << "a route group per phase";
+            }
+            grounds += o->Layer() == game::LayerNo::GROUND && o->GetComponent<engine::MeshRenderer>();
+        }
+        EXPECT_EQ(spawnPoints, 1);
+        EXPECT_EQ(routeRoots, 1);
+        EXPECT_GT(grounds, 0);
+    }
+    EXPECT_TRUE(someBonus);
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// The checker program sits at the top of the build folder, one level above the test programs.
+fs::path CheckerProgram() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path().parent_path() / "catchback-assets";
+}
+
+int RunChecker(const fs::path& program, const std::string& dir, std::string& output) {
+    std::string command = "'" + program.string() + "' check '" + dir + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ShippedContentTest, TheAssetCheckerRefusesALevelListOfTwentyEntries) {
+    const fs::path checker = CheckerProgram();
+    if (!fs::exists(checker)) GTEST_SKIP() << "catchback-assets is not built next to the tests";
+    const fs::path copy = _dir / "assets";
+    fs::copy(SHIPPED, copy, fs::copy_options::recursive);
+
+    std::string output;
+    EXPECT_EQ(RunChecker(checker, copy.string(), output), 0) << output;
+
+    std::string entries;
+    for (int i = 1; i <= 20; ++i)
+        entries += (i > 1 ? ", " : "") + std::string(R"({"Name": "Stage-)") + std::to_string(i) + "\"}";
+    std::ofstream(copy / "resources/LevelDatabase.json", std::ios::trunc)
+        << R"({"type": "LevelDatabase", "_levelSettings": [)" << entries << "]}";
+    output.clear();
+    EXPECT_EQ(RunChecker(checker, copy.string(), output), 1);
+    EXPECT_NE(output.find("LevelDatabase.json: _levelSettings: needs more than 20 entries (has 20)"),
+              std::string::npos)
+        << output;
+}
+
+}  // namespace
