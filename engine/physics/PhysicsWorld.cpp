@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -811,8 +815,32 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
+    RegisterPhysicsTypes();  // also keeps the registrations linked into every program with physics
     _layerMatrix.fill(0xffffffffu);
     _impl = std::make_unique<Impl>(*this);
+    LoadAuthoredSettings();
+}
+
+void PhysicsWorld::LoadAuthoredSettings() {
+    AssetDatabase& db = _engine.GetSystem<AssetDatabase>();
+    const std::string name(PhysicsSettings::RESOURCE_NAME);
+    // The settings asset is optional: without one (tests, tools) every layer collides, and that
+    // is not worth a warning.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(db.Root() + "/resources/" + name + ".json", ec)) return;
+    auto any = db.LoadResource(name);  // a faulty file is reported by the loader
+    if (!any) return;
+    if (auto settings = std::dynamic_pointer_cast<const PhysicsSettings>(any))
+        ApplySettings(*settings);
+    else
+        db.Fault(db.Root() + "/resources/" + name + ".json: /type: expected a PhysicsSettings resource");
+}
+
+void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
+    _layerMatrix = settings.LayerMatrix();
+    for (auto& c : _impl->colliders)
+        if (c->placed) _impl->MarkDirty(*c);
+    SetGravity(settings.Gravity());
 }
 
 PhysicsWorld::~PhysicsWorld() {

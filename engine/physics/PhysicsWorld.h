@@ -16,13 +16,16 @@ namespace engine {
 
 class Rigidbody;
 class Collider;
+class PhysicsSettings;
 
 /// The physics world of one engine: owns the simulation behind Rigidbody and the colliders,
 /// and in every fixed step pushes moved transforms, steps once, writes dynamic bodies back and
 /// then reports contacts and overlaps that began.
 class PhysicsWorld final : public EngineSystem {
   public:
-    /// Made by Engine::GetSystem<PhysicsWorld>().
+    /// Made by Engine::GetSystem<PhysicsWorld>(); takes gravity and the layer matrix from the
+    /// resource "PhysicsSettings" when the asset folder has one (a faulty one is reported with its
+    /// file and path and leaves every layer colliding).
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
@@ -39,6 +42,8 @@ class PhysicsWorld final : public EngineSystem {
     bool GetLayerCollision(int a, int b) const;
     /// Resets the matrix to "everything collides".
     void ResetLayerCollision();
+    /// Replaces gravity and the whole layer matrix with the settings'.
+    void ApplySettings(const PhysicsSettings& settings);
     /// Reads `{"ignore": [[a, b], ...]}` (pairs of layers 0..31 that never collide) on top of a
     /// matrix where everything collides. A missing or malformed file leaves the matrix as it was
     /// and returns false.
@@ -66,6 +71,7 @@ class PhysicsWorld final : public EngineSystem {
     friend class Collider;
     struct Impl;
 
+    void LoadAuthoredSettings();
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodySettingsChanged(Rigidbody& body);

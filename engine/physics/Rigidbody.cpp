@@ -60,6 +60,35 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     if (_state) _world->BodySettingsChanged(*this);
 }
 
+std::vector<RigidbodyConstraints> Rigidbody::ConstraintList() const {
+    using C = RigidbodyConstraints;
+    std::vector<C> out;
+    if (HasConstraint(_constraints, C::FreezeAll)) {
+        out.push_back(C::FreezeAll);
+        return out;
+    }
+    // Whole groups read better than three axes each.
+    const C groups[] = {C::FreezePosition, C::FreezeRotation};
+    const C axes[2][3] = {{C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ},
+                          {C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ}};
+    for (int g = 0; g < 2; ++g) {
+        if (HasConstraint(_constraints, groups[g])) {
+            out.push_back(groups[g]);
+            continue;
+        }
+        for (C axis : axes[g])
+            if (HasConstraint(_constraints, axis)) out.push_back(axis);
+    }
+    return out;
+}
+
+void Rigidbody::SetConstraintList(const std::vector<RigidbodyConstraints>& flags) {
+    RigidbodyConstraints all = RigidbodyConstraints::None;
+    for (RigidbodyConstraints f : flags)
+        all = all | f;
+    SetConstraints(all);
+}
+
 Vec3 Rigidbody::Velocity() const {
     return _state ? _world->BodyVelocity(*this) : _velocity;
 }

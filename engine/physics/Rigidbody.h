@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/ForceMode.h"
@@ -28,6 +30,10 @@ class Rigidbody final : public Component {
     /// Frozen world axes; a body with everything frozen stays where its transform puts it.
     RigidbodyConstraints Constraints() const { return _constraints; }
     void SetConstraints(RigidbodyConstraints constraints);
+    /// The same frozen axes as a list of flags, the form data files write them in
+    /// (["FreezeRotation", "FreezePositionY"]).
+    std::vector<RigidbodyConstraints> ConstraintList() const;
+    void SetConstraintList(const std::vector<RigidbodyConstraints>& flags);
 
     /// Linear velocity in units per second (frozen axes read and write as 0).
     Vec3 Velocity() const;
