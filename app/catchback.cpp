@@ -32,8 +32,15 @@ int Print(const game::SaveCommands::Result& r) {
 // A missing settings asset stops the game at start-up with one message naming it.
 int ExitCode(engine::Engine& engine, int loopCode) {
     if (engine.QuitRequested()) {
-        if (auto* settings = game::GameSetting::Instance(); settings && !settings->MissingAssets().empty())
+        if (auto* settings = game::GameSetting::Instance(); settings && !settings->MissingAssets().empty()) {
+            // Development builds have already logged it to stderr; release builds log nowhere.
+            if (!engine::Application::IsDevelopmentBuild())
+                for (auto& name : settings->MissingAssets())
+                    std::fprintf(stderr,
+                                 "catchback: the settings asset \"%s\" is missing; the game cannot start\n",
+                                 name.c_str());
             return 1;
+        }
     }
     return loopCode;
 }
