@@ -35,6 +35,7 @@ bool SceneFade::Begin(std::string_view sceneName, float interval, Rgba colour) {
     _elapsed = covered * _interval;
     _colour = colour;
     _phase = Phase::FadingOut;
+    ShowPicture();
     return true;
 }
 
@@ -51,15 +52,33 @@ Rgba SceneFade::Colour() const {
 void SceneFade::OnAfterUpdate() {
     if (_phase == Phase::Idle) return;
     _elapsed += _engine.UnscaledDeltaTime();
-    if (_elapsed < _interval) return;
-    if (_phase == Phase::FadingOut) {
-        // The phase changes before the load, so what wakes inside it sees the fade coming back.
-        _phase = Phase::FadingIn;
-        _elapsed = 0.0f;
-        SceneManager::LoadScene(_target, false);
+    if (_elapsed >= _interval) {
+        if (_phase == Phase::FadingOut) {
+            // The phase changes before the load, so what wakes inside it sees the fade coming back.
+            _phase = Phase::FadingIn;
+            _elapsed = 0.0f;
+            SceneManager::LoadScene(_target, false);
+        } else {
+            _phase = Phase::Idle;
+        }
+    }
+    // The render step comes after this one, so the frame shows the colour of this very step.
+    ShowPicture();
+}
+
+void SceneFade::ShowPicture() {
+    _tint.SetColour(Colour());
+    if (_phase == Phase::Idle) {
+        if (_tintHost) _tintHost->RemoveOverlayPass(_tint);
+        _tintHost = nullptr;
         return;
     }
-    _phase = Phase::Idle;
+    // Looked up rather than created: a headless engine without a renderer has nothing to draw.
+    // Checked every step, so a renderer made after the fade began still shows it.
+    if (!_tintHost) {
+        _tintHost = _engine.FindSystem<RenderSystem>();
+        if (_tintHost) _tintHost->AddOverlayPass(_tint);
+    }
 }
 
 }  // namespace engine

@@ -4,14 +4,16 @@
 #include <string_view>
 
 #include "engine/math/Rgba.h"
+#include "engine/render/ScreenTint.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
 
 /// The transition between scenes: the screen fades to a colour over the interval, the named
 /// scene replaces the loaded ones (a single load), and the colour fades away again over the same
-/// interval. It runs on unscaled time, so a paused game still leaves. The picture is the overlay
-/// colour, which whoever draws over the 3D view (the UI) paints across the whole screen.
+/// interval. It runs on unscaled time, so a paused game still leaves. The picture is a screen
+/// tint in the overlay colour, laid over everything the renderer draws (UI included) while a
+/// fade runs; without a renderer or a GL context the fade runs the same and draws nothing.
 class SceneFade : public EngineSystem {
   public:
     /// Where a fade is.
@@ -44,8 +46,18 @@ class SceneFade : public EngineSystem {
     /// Advances the fade after Update, and loads the scene when the screen is covered.
     void OnAfterUpdate() override;
 
+    /// The overlay that shows the fade (for inspection; the fade sets its colour).
+    const ScreenTint& Tint() const { return _tint; }
+
   private:
+    void ShowPicture();
+
     Engine& _engine;
+    ScreenTint _tint{ScreenTint::TOP_ORDER};
+    // The render system the tint is registered with while a fade runs, else null. At teardown
+    // the engine drops the render system (a later system) before this one; it draws no more
+    // frames then, so the pointer is never followed after that.
+    RenderSystem* _tintHost = nullptr;
     Phase _phase = Phase::Idle;
     std::string _target;
     float _interval = 0.0f;
