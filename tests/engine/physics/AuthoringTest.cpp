@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/SceneWriter.h"
 #include "engine/assets/TagsAndLayers.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -158,6 +159,45 @@ TEST_F(AuthoringTest, ConstraintsAreWrittenAsAListOfFlags) {
         EXPECT_EQ(body->ConstraintList(), c.readBack);
         EXPECT_EQ(log.ErrorCount(), 0);
     }
+}
+
+TEST_F(AuthoringTest, BodiesAndCollidersChangedInCodeAreCopiedAndWrittenBack) {
+    Engine engine;
+    testsupport::LogCapture log;
+    ASSERT_TRUE(Build(engine, YARD));
+    SceneObject* ball = DropBall({0, 3, 0});
+    ASSERT_NE(ball, nullptr);
+    auto& body = *ball->GetComponent<Rigidbody>();
+    body.SetMass(300);
+    body.SetIsKinematic(true);
+    body.SetConstraints(RigidbodyConstraints::FreezeAll);
+    ball->GetComponent<SphereCollider>()->SetCenter({0, 0.1f, 0});
+    auto& touch = *ball->GetTransform().Find("TouchArea")->GetSceneObject().GetComponent<SphereCollider>();
+    touch.SetRadius(0.9f);
+    touch.SetIsTrigger(false);
+
+    auto check = [&](SceneObject& copy) {
+        auto& b = *copy.GetComponent<Rigidbody>();
+        EXPECT_FLOAT_EQ(b.Mass(), 300.0f);
+        EXPECT_TRUE(b.IsKinematic());
+        EXPECT_EQ(b.Constraints(), RigidbodyConstraints::FreezeAll);
+        EXPECT_EQ(copy.GetComponent<SphereCollider>()->Center(), Vec3(0, 0.1f, 0));
+        auto& t = *copy.GetTransform().Find("TouchArea")->GetSceneObject().GetComponent<SphereCollider>();
+        EXPECT_FLOAT_EQ(t.Radius(), 0.9f);
+        EXPECT_FALSE(t.IsTrigger());
+        EXPECT_FALSE(t.Enabled());
+    };
+    SceneObject* clone = Instantiate(*ball);
+    ASSERT_NE(clone, nullptr);
+    check(*clone);
+
+    std::string written = SceneWriter::WriteTemplate(*ball);
+    Write("templates/Saved.template.json", written);
+    SceneObject* saved = Instantiate(*Template::Load("Saved"));
+    ASSERT_NE(saved, nullptr);
+    check(*saved);
+    EXPECT_EQ(SceneWriter::WriteTemplate(*saved), written);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(AuthoringTest, BadPhysicsFieldsAreRefusedWithFileAndPath) {
