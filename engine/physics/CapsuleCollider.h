@@ -1,5 +1,8 @@
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -20,10 +23,14 @@ class CapsuleCollider final : public Collider {
         _height = height;
         ShapeChanged();
     }
-    /// The local axis the capsule runs along: 0 = x, 1 = y (default), 2 = z.
+    /// The local axis the capsule runs along: 0 = x, 1 = y (default), 2 = z. Any other value is
+    /// refused (a content file naming one is rejected with its path).
     int Direction() const { return _direction; }
     void SetDirection(int axis) {
-        _direction = axis < 0 || axis > 2 ? 1 : axis;
+        if (axis < 0 || axis > 2)
+            throw std::out_of_range("a capsule runs along axis 0 (x), 1 (y) or 2 (z), not " +
+                                    std::to_string(axis));
+        _direction = axis;
         ShapeChanged();
     }
 };

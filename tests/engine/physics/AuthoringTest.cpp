@@ -218,6 +218,8 @@ TEST_F(AuthoringTest, BadPhysicsFieldsAreRefusedWithFileAndPath) {
         {R"({"type": "BoxCollider", "_size": [1, 1]})", "/objects/0/components/1/_size", "[x, y, z]"},
         {R"({"type": "CapsuleCollider", "_direction": 1.5})", "/objects/0/components/1/_direction",
          "expected integer"},
+        {R"({"type": "CapsuleCollider", "_direction": 5})", "/objects/0/components/1/_direction",
+         "axis 0 (x), 1 (y) or 2 (z)"},
         {R"({"type": "CapsuleCollider", "_isTrigger": 1})", "/objects/0/components/1/_isTrigger",
          "expected boolean"},
         {R"({"type": "MeshCollider"})", "/objects/0/components/1/type", "MeshCollider"},
