@@ -1,0 +1,222 @@
+// What the player sees of a scene fade: the renderer lays the fade colour over the frame.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/SceneFade.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+using Pixels = std::vector<std::uint8_t>;
+
+// Two listed scenes, "Front" and "Next", loaded from a scratch folder.
+class SceneFiles {
+  public:
+    explicit SceneFiles(Engine& engine) {
+        static int counter = 0;
+        _dir = fs::temp_directory_path() /
+               ("catchback-fadepic-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(_dir);
+        Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Front", "Next"]})");
+        Write("scenes/Front.scene.json", R"({"objects": [{"name": "FrontThing"}]})");
+        Write("scenes/Next.scene.json", R"({"objects": [{"name": "NextThing"}]})");
+        engine.GetSystem<AssetDatabase>().SetRoot(_dir.string());
+    }
+    ~SceneFiles() {
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+  private:
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((_dir / relative).parent_path());
+        std::ofstream(_dir / relative, std::ios::binary) << text;
+    }
+    fs::path _dir;
+};
+
+class SceneFadePictureTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        WindowSettings s;
+        s.width = 96;
+        s.height = 128;
+        s.offscreen = true;
+        s.resizable = false;
+        window = Window::Open(s, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        // A picture test that cannot draw must say so, never pass by drawing nothing.
+        ASSERT_NE(window, nullptr) << "no GL context for off-screen rendering: " << openError;
+        ASSERT_NE(SceneManager::LoadScene("Front"), nullptr);
+    }
+
+    // A camera kept across loads, looking at an unlit orange cube over a grey-blue background.
+    static void BuildView() {
+        RenderSettings::SetFog(false);
+        SceneObject& c = SceneObject::Create("Cam");
+        c.GetTransform().SetPosition({0, 0, -4});
+        Camera& cam = c.AddComponent<Camera>();
+        cam.SetClearFlags(CameraClear::SolidColor);
+        cam.SetBackgroundColor({0.2f, 0.4f, 0.8f, 1});
+        SceneObject& cube = SceneObject::Create("Cube");
+        cube.GetTransform().SetParent(&c.GetTransform(), false);
+        cube.GetTransform().SetLocalPosition({0, 0, 4});
+        MeshRenderer& r = cube.AddComponent<MeshRenderer>();
+        r.SetMesh(PrimitiveType::Cube);
+        r.SetSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit, Rgba(1.0f, 0.6f, 0.2f)));
+        DontDestroyOnLoad(c);
+    }
+    Pixels Frame(float dt = 0.05f) {
+        engine.Step(dt);
+        Pixels px;
+        window->ReadPixels(px);
+        return px;
+    }
+    static Rgba At(const Pixels& px, int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(window->Height() - 1 - y) * window->Width() + x) * 4;
+        return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1.0f};
+    }
+    static Rgba Centre(const Pixels& px) { return At(px, window->Width() / 2, window->Height() / 2); }
+    static Rgba Corner(const Pixels& px) { return At(px, 3, 3); }
+
+    static Window* window;
+    static std::string openError;
+    Engine engine;
+    SceneFiles files{engine};
+};
+Window* SceneFadePictureTest::window = nullptr;
+std::string SceneFadePictureTest::openError;
+
+::testing::AssertionResult Near(Rgba got, Rgba want, float tol = 0.02f) {
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
+        std::fabs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not near (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
+}
+
+Rgba Scaled(Rgba c, float s) {
+    return {c.r * s, c.g * s, c.b * s, 1.0f};
+}
+
+}  // namespace
+
+TEST_F(SceneFadePictureTest, HalfWayToBlackTheKnownPixelsAreHalfAsBrightBothWays) {
+    BuildView();
+    const Pixels plain = Frame();
+    const Rgba cube = Centre(plain), background = Corner(plain);
+    ASSERT_TRUE(Near(cube, {1.0f, 0.6f, 0.2f, 1}));
+    ASSERT_TRUE(Near(background, {0.2f, 0.4f, 0.8f, 1}));
+
+    ASSERT_TRUE(SceneFade::Start("Next", 0.2f));
+    Frame();
+    Pixels px = Frame();  // 0.1 s of 0.2 s: half covered on the way out
+    EXPECT_TRUE(Near(Centre(px), Scaled(cube, 0.5f))) << "fading out";
+    EXPECT_TRUE(Near(Corner(px), Scaled(background, 0.5f))) << "fading out";
+
+    Frame();
+    Frame();  // the interval is over: "Next" is loaded under a black screen
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Next");
+    EXPECT_TRUE(Near(Centre(Frame(0.0f)), {0, 0, 0, 1})) << "fully covered at the load";
+    Frame();
+    px = Frame();  // half-way back
+    EXPECT_TRUE(Near(Centre(px), Scaled(cube, 0.5f))) << "fading in";
+    EXPECT_TRUE(Near(Corner(px), Scaled(background, 0.5f))) << "fading in";
+
+    Frame();
+    Frame();
+    ASSERT_FALSE(engine.GetSystem<SceneFade>().IsRunning());
+    EXPECT_EQ(Frame(), plain) << "nothing is left over the picture after the fade";
+}
+
+TEST_F(SceneFadePictureTest, AFadeAtAlphaZeroLeavesThePictureUntouched) {
+    BuildView();
+    const Pixels plain = Frame();
+    struct Case {
+        const char* name;
+        Rgba colour;
+        int frames;
+    };
+    // The start of a fade (no time has passed) and a fade in a see-through colour.
+    const Case cases[] = {{"at its start", Rgba::Black(), 0}, {"in a clear colour", Rgba(1, 1, 1, 0), 2}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SceneFade::Start("Next", 0.2f, c.colour)) << c.name;
+        Pixels px = Frame(0.0f);
+        for (int i = 0; i < c.frames; ++i)
+            px = Frame();
+        EXPECT_TRUE(engine.GetSystem<SceneFade>().IsRunning()) << c.name;
+        EXPECT_EQ(SceneFade::OverlayColour().a, 0.0f) << c.name;
+        EXPECT_EQ(px, plain) << c.name;
+        engine.RunFrames(10, 0.05f);  // let it finish before the next case
+        ASSERT_FALSE(engine.GetSystem<SceneFade>().IsRunning()) << c.name;
+    }
+}
+
+TEST_F(SceneFadePictureTest, AFadeBegunBeforeTheRendererExistedStillShows) {
+    ASSERT_EQ(engine.FindSystem<RenderSystem>(), nullptr);
+    ASSERT_TRUE(SceneFade::Start("Next", 0.2f, Rgba::White()));
+    BuildView();  // the camera brings the renderer
+    Frame();
+    Frame();
+    const Pixels px = Frame();  // three quarters white
+    const Rgba background{0.2f, 0.4f, 0.8f, 1};
+    EXPECT_TRUE(Near(Corner(px), Rgba::Lerp(background, Rgba::White(), 0.75f)));
+}
+
+TEST_F(SceneFadePictureTest, AnEngineClosedHalfWayThroughAFadeTearsDownCleanly) {
+    // The renderer goes before the fade at teardown; neither may touch the other then.
+    auto other = std::make_unique<Engine>();
+    SceneFiles otherFiles(*other);
+    ASSERT_NE(SceneManager::LoadScene("Front"), nullptr);
+    BuildView();
+    ASSERT_TRUE(SceneFade::Start("Next", 0.2f));
+    other->RunFrames(2, 0.05f);
+    other.reset();
+    // The fixture's engine draws on in the same context, with no tint of its own.
+    BuildView();
+    const Pixels px = Frame();
+    EXPECT_TRUE(Near(Corner(px), {0.2f, 0.4f, 0.8f, 1}));
+}
+
+TEST(SceneFadeHeadless, WithoutAContextTheFadeRunsAsBeforeAndDrawsNothing) {
+    Engine engine;
+    SceneFiles files(engine);
+    ASSERT_NE(SceneManager::LoadScene("Front"), nullptr);
+    RenderSystem& renderer = engine.GetSystem<RenderSystem>();
+    SceneFade& fade = engine.GetSystem<SceneFade>();
+    ASSERT_TRUE(SceneFade::Start("Next", 0.2f, Rgba::White()));
+    for (int frame = 0; frame < 10; ++frame) {
+        engine.Step(0.05f);
+        EXPECT_EQ(fade.Tint().Colour(), SceneFade::OverlayColour()) << "frame " << frame;
+        EXPECT_EQ(renderer.Stats().cameras, 0);
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Next");
+    EXPECT_FALSE(fade.IsRunning());
+    EXPECT_FALSE(fade.Tint().IsVisible());
+}
