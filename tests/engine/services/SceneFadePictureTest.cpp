@@ -1,11 +1,17 @@
 // What the player sees of a scene fade: the renderer lays the fade colour over the frame.
+
+// The replaced operators pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,31 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+}  // namespace
+
+// Heap allocations through operator new are counted while the flag is up, to hold a running fade
+// to drawing frames without allocating. The sanitizer owns operator new in its builds, so the
+// count is taken in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define FADE_COUNT_ALLOCATIONS 0
+#else
+#define FADE_COUNT_ALLOCATIONS 1
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -187,6 +218,26 @@ TEST_F(SceneFadePictureTest, AFadeBegunBeforeTheRendererExistedStillShows) {
     const Pixels px = Frame();  // three quarters white
     const Rgba background{0.2f, 0.4f, 0.8f, 1};
     EXPECT_TRUE(Near(Corner(px), Rgba::Lerp(background, Rgba::White(), 0.75f)));
+}
+
+TEST_F(SceneFadePictureTest, DrawingARunningFadeAllocatesNothingPerFrame) {
+    if (!FADE_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
+    BuildView();
+    Frame();
+    ASSERT_TRUE(SceneFade::Start("Next", 0.5f));
+    Frame();  // the tint's shader is made on its first frame
+    auto during = [&](int frames) {
+        g_allocations = 0;
+        g_counting = true;
+        engine.RunFrames(frames, 0.05f);
+        g_counting = false;
+        return g_allocations;
+    };
+    EXPECT_EQ(during(6), 0) << "fading out";
+    engine.RunFrames(4, 0.05f);  // past the load, which may allocate as it likes
+    ASSERT_EQ(engine.GetSystem<SceneFade>().CurrentPhase(), SceneFade::Phase::FadingIn);
+    EXPECT_EQ(during(6), 0) << "fading in";
+    EXPECT_GT(SceneFade::OverlayColour().a, 0.0f) << "the counted frames were all inside the fade";
 }
 
 TEST_F(SceneFadePictureTest, AnEngineClosedHalfWayThroughAFadeTearsDownCleanly) {
