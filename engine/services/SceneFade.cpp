@@ -4,9 +4,18 @@
 
 #include "engine/assets/SceneList.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenTint.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
+
+SceneFade::SceneFade(Engine& engine)
+    : _engine(engine), _tint(std::make_unique<ScreenTint>(ScreenTint::TOP_ORDER)) {}
+
+// The tint is not taken off the render system here: the engine destroys that one first (see
+// _tintHost), and it keeps only the pointer, which it never follows again.
+SceneFade::~SceneFade() = default;
 
 bool SceneFade::Start(std::string_view sceneName, float interval, Rgba colour) {
     return Engine::Current().GetSystem<SceneFade>().Begin(sceneName, interval, colour);
@@ -67,9 +76,9 @@ void SceneFade::OnAfterUpdate() {
 }
 
 void SceneFade::ShowPicture() {
-    _tint.SetColour(Colour());
+    _tint->SetColour(Colour());
     if (_phase == Phase::Idle) {
-        if (_tintHost) _tintHost->RemoveOverlayPass(_tint);
+        if (_tintHost) _tintHost->RemoveOverlayPass(*_tint);
         _tintHost = nullptr;
         return;
     }
@@ -77,7 +86,7 @@ void SceneFade::ShowPicture() {
     // Checked every step, so a renderer made after the fade began still shows it.
     if (!_tintHost) {
         _tintHost = _engine.FindSystem<RenderSystem>();
-        if (_tintHost) _tintHost->AddOverlayPass(_tint);
+        if (_tintHost) _tintHost->AddOverlayPass(*_tint);
     }
 }
 

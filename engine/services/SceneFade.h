@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/math/Rgba.h"
-#include "engine/render/ScreenTint.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
+
+class RenderSystem;
+class ScreenTint;
 
 /// The transition between scenes: the screen fades to a colour over the interval, the named
 /// scene replaces the loaded ones (a single load), and the colour fades away again over the same
@@ -19,7 +22,8 @@ class SceneFade : public EngineSystem {
     /// Where a fade is.
     enum class Phase { Idle, FadingOut, FadingIn };
 
-    explicit SceneFade(Engine& engine) : _engine(engine) {}
+    explicit SceneFade(Engine& engine);
+    ~SceneFade() override;
 
     /// Starts a fade into `sceneName` on the current engine (see Begin).
     static bool Start(std::string_view sceneName, float interval, Rgba colour = Rgba::Black());
@@ -47,13 +51,13 @@ class SceneFade : public EngineSystem {
     void OnAfterUpdate() override;
 
     /// The overlay that shows the fade (for inspection; the fade sets its colour).
-    const ScreenTint& Tint() const { return _tint; }
+    const ScreenTint& Tint() const { return *_tint; }
 
   private:
     void ShowPicture();
 
     Engine& _engine;
-    ScreenTint _tint{ScreenTint::TOP_ORDER};
+    std::unique_ptr<ScreenTint> _tint;  // made once with the fade, never per frame
     // The render system the tint is registered with while a fade runs, else null. At teardown
     // the engine drops the render system (a later system) before this one; it draws no more
     // frames then, so the pointer is never followed after that.
