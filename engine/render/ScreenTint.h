@@ -14,7 +14,7 @@ namespace engine {
 class ScreenTint : public IOverlayPass {
   public:
     /// The order of a tint that must cover everything, UI canvases included (they draw at
-    /// small orders around 0). A fade to black hides the whole screen, buttons and all.
+    /// orders far below it, around 0). A fade to black hides the whole screen, buttons and all.
     static constexpr int TOP_ORDER = 1'000'000;
 
     /// A clear tint drawn at `order` among the overlay passes (fixed: the render system sorts
