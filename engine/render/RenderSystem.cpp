@@ -17,6 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Log.h"
@@ -26,42 +27,6 @@
 namespace engine {
 
 namespace {
-
-GLuint Compile(GLenum type, const char* defines, const char* body) {
-    const char* version =
-        GraphicsContext::IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const char* parts[3] = {version, defines, body};
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 3, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("render: shader does not compile: ") + log);
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, const char* defines) {
-    GLuint v = Compile(GL_VERTEX_SHADER, defines, vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, defines, fs);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::Error(std::string("render: shader does not link: ") + log);
-    }
-    return p;
-}
 
 void SetColor(GLint loc, const Rgba& c) {
     glUniform4f(loc, c.r, c.g, c.b, c.a);
@@ -135,7 +100,7 @@ class GpuPrograms {
         const char* defines[3] = {"#define LIT 1\n", "#define UNLIT 1\n", "#define WATER 1\n"};
         for (int i = 0; i < 3; ++i) {
             Surface& s = surfaces[i];
-            s.program = Link(shaders::MESH_VS, shaders::SURFACE_FS, defines[i]);
+            s.program = render::LinkProgram(shaders::MESH_VS, shaders::SURFACE_FS, defines[i], "surface");
             s.model = glGetUniformLocation(s.program, "uModel");
             s.viewProj = glGetUniformLocation(s.program, "uViewProj");
             s.normalMat = glGetUniformLocation(s.program, "uNormalMat");
@@ -151,15 +116,15 @@ class GpuPrograms {
             s.fog = glGetUniformLocation(s.program, "uFog");
             s.time = glGetUniformLocation(s.program, "uTime");
         }
-        sky = Link(shaders::SKY_VS, shaders::SKY_FS, "");
+        sky = render::LinkProgram(shaders::SKY_VS, shaders::SKY_FS, "", "sky");
         skyInv = glGetUniformLocation(sky, "uInvViewProj");
         skyTop = glGetUniformLocation(sky, "uTop");
         skyHorizon = glGetUniformLocation(sky, "uHorizon");
         skyBottom = glGetUniformLocation(sky, "uBottom");
         skyExponent = glGetUniformLocation(sky, "uExponent");
-        particle = Link(shaders::PARTICLE_VS, shaders::PARTICLE_FS, "");
+        particle = render::LinkProgram(shaders::PARTICLE_VS, shaders::PARTICLE_FS, "", "particle");
         particleViewProj = glGetUniformLocation(particle, "uViewProj");
-        outline = Link(shaders::OUTLINE_VS, shaders::OUTLINE_FS, "");
+        outline = render::LinkProgram(shaders::OUTLINE_VS, shaders::OUTLINE_FS, "", "outline");
         outlineModel = glGetUniformLocation(outline, "uModel");
         outlineViewProj = glGetUniformLocation(outline, "uViewProj");
         outlineCenter = glGetUniformLocation(outline, "uCenterNdc");

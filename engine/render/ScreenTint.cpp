@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/GraphicsContext.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -26,23 +27,6 @@ uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = uColor; }
 )";
-
-GLuint CompileStage(GLenum type, const char* body) {
-    const char* version =
-        GraphicsContext::IsEs() ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    const char* parts[2] = {version, body};
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("render: the screen tint shader does not compile: ") + log);
-    }
-    return s;
-}
 
 // The state the tint changes, read before drawing and put back after.
 struct SavedState {
@@ -113,21 +97,7 @@ void ScreenTint::Release() {
 void ScreenTint::Prepare(std::uint64_t contextId) {
     if (_contextId == contextId) return;
     Release();
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, TINT_VS);
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, TINT_FS);
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        Log::Error(std::string("render: the screen tint shader does not link: ") + log);
-    }
+    _program = render::LinkProgram(TINT_VS, TINT_FS, "", "screen tint");
     _colourLocation = glGetUniformLocation(_program, "uColor");
     // Core profiles draw nothing without a vertex array bound, even an empty one.
     glGenVertexArrays(1, &_vao);
