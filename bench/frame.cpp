@@ -1,7 +1,7 @@
 // One frame of the engine loop with 10,000 updating objects and 10,000 running routines.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Routine.h"
@@ -34,13 +34,13 @@ static void BM_Frame10kObjects10kRoutines(benchmark::State& state) {
         s.StartRoutine(Ticker(ticks));
     }
     engine.RunFrames(3);  // warm up: starts, merges, vectors at their steady size
-    long before = benchsupport::AllocationCount();
+    long before = allocations::Count();
     long frames = 0;
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(benchsupport::AllocationCount() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(allocations::Count() - before) / double(frames);
     benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_Frame10kObjects10kRoutines)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // enemy-sized kinematic bodies that walk a little every step.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <vector>
 
@@ -73,9 +73,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         arena.Walk();
-        long before = benchsupport::AllocationCount();
+        long before = allocations::Count();
         world.OnFixedStep(0.02f);
-        allocations += benchsupport::AllocationCount() - before;
+        allocations += allocations::Count() - before;
         // Half a second of flight, then throw everything again so that balls stay in the air.
         if (++sinceLaunch == 25) {
             state.PauseTiming();

@@ -3,7 +3,7 @@
 // time and the heap allocations per frame once the scene has settled.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdio>
 #include <memory>
@@ -94,10 +94,10 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     long allocations = 0;
     for (auto _ : state) {
-        long before = benchsupport::AllocationCount();
+        long before = allocations::Count();
         engine.Step();
         window->SwapBuffers();  // finish the frame as the loop does, so the GPU work is counted
-        allocations += benchsupport::AllocationCount() - before;
+        allocations += allocations::Count() - before;
     }
     const RenderStats& stats = engine.GetSystem<RenderSystem>().Stats();
     // Every object is in view: 500 objects + the sky + 4 effects.

@@ -1,17 +1,15 @@
 // What the player sees of a scene fade: the renderer lays the fade colour over the frame.
 
-// The replaced operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "tests/support/AllocationCounter.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -28,31 +26,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-// Heap allocations through operator new are counted while the flag is up, to hold a running fade
-// to drawing frames without allocating. The sanitizer owns operator new in its builds, so the
-// count is taken in the plain build only.
-#if defined(__SANITIZE_ADDRESS__)
-#define FADE_COUNT_ALLOCATIONS 0
-#else
-#define FADE_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -222,18 +195,13 @@ TEST_F(SceneFadePictureTest, AFadeBegunBeforeTheRendererExistedStillShows) {
 }
 
 TEST_F(SceneFadePictureTest, DrawingARunningFadeAllocatesNothingPerFrame) {
-    if (!FADE_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
+    if (!CATCHBACK_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in the build without sanitizers";
     BuildView();
     Frame();
     ASSERT_TRUE(SceneFade::Start("Next", 0.5f));
     Frame();  // the tint's shader is made on its first frame
-    auto during = [&](int frames) {
-        g_allocations = 0;
-        g_counting = true;
-        engine.RunFrames(frames, 0.05f);
-        g_counting = false;
-        return g_allocations;
-    };
+    auto during = [&](int frames) { return allocations::During([&] { engine.RunFrames(frames, 0.05f); }); };
     EXPECT_EQ(during(6), 0) << "fading out";
     engine.RunFrames(4, 0.05f);  // past the load, which may allocate as it likes
     ASSERT_EQ(engine.GetSystem<SceneFade>().CurrentPhase(), SceneFade::Phase::FadingIn);

@@ -1,43 +1,15 @@
-// Counts heap allocations made through operator new while a flag is up, to hold the tween step to
-// its promise: no allocation per frame once the pool is warm.
-
-// The replaced operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Holds the tween step to its promise: no allocation per frame once the pool is warm.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "tests/support/AllocationCounter.h"
+
 #include <vector>
 
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-// The sanitizer owns operator new in its builds (and pairs it with its own delete), so the
-// count is taken in the plain build only.
-#if defined(__SANITIZE_ADDRESS__)
-#define TWEEN_COUNT_ALLOCATIONS 0
-#else
-#define TWEEN_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 using namespace engine;
 
@@ -48,24 +20,19 @@ struct Meter : Component {
 };
 
 long AllocationsDuring(Engine& engine, int frames) {
-    g_allocations = 0;
-    g_counting = true;
-    engine.RunFrames(frames);
-    g_counting = false;
-    return g_allocations;
+    return allocations::During([&] { engine.RunFrames(frames); });
 }
 }  // namespace
 
 TEST(TweenAllocations, RunningTweensAllocateNothingPerFrame) {
-    if (!TWEEN_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
+    if (!CATCHBACK_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in the build without sanitizers";
     {
         // The counter sees allocations at all (so a zero below means something).
-        g_allocations = 0;
-        g_counting = true;
-        auto* probe = new std::vector<int>(3);
-        g_counting = false;
+        std::vector<int>* probe = nullptr;
+        long seen = allocations::During([&] { probe = new std::vector<int>(3); });
         delete probe;
-        ASSERT_GE(g_allocations, 1);
+        ASSERT_GE(seen, 1);
     }
     Engine engine;
     std::vector<Transform*> transforms;
@@ -93,7 +60,8 @@ TEST(TweenAllocations, RunningTweensAllocateNothingPerFrame) {
 }
 
 TEST(TweenAllocations, StartingAndEndingTransformTweensReusesThePool) {
-    if (!TWEEN_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
+    if (!CATCHBACK_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in the build without sanitizers";
     Engine engine;
     std::vector<Transform*> transforms;
     for (int i = 0; i < 20; ++i)
@@ -108,9 +76,5 @@ TEST(TweenAllocations, StartingAndEndingTransformTweensReusesThePool) {
         }
     };
     churn(60);
-    g_allocations = 0;
-    g_counting = true;
-    churn(120);
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(allocations::During([&] { churn(120); }), 0);
 }
