@@ -1,6 +1,8 @@
 // Renders a small scene off screen and checks what a player would see at known places.
 #include <gtest/gtest.h>
 
+#include "tests/support/OffscreenPictureTest.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -30,27 +32,9 @@ struct Pixel {
     float r, g, b;
 };
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public testsupport::OffscreenPictureTest<240, 320> {
   protected:
-    static void SetUpTestSuite() {
-        WindowSettings s;
-        s.width = 240;
-        s.height = 320;
-        s.offscreen = true;
-        s.resizable = false;
-        window = Window::Open(s, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-    void SetUp() override {
-        // A picture test that cannot draw must say so, never pass by drawing nothing.
-        ASSERT_NE(window, nullptr) << "no GL context for off-screen rendering: " << openError
-                                   << " (needs libegl1 libegl-mesa0 libgl1-mesa-dri; see `make deps`)";
-    }
-
-    Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y) const {
+    Pixel PixelAt(const std::vector<std::uint8_t>& rgba, int x, int y) const {
         int w = window->Width(), h = window->Height();
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
@@ -59,14 +43,9 @@ class PictureTest : public ::testing::Test {
     }
     Pixel AtWorld(const std::vector<std::uint8_t>& rgba, Camera& cam, Vec3 world) const {
         Vec3 s = cam.WorldToScreenPoint(world);
-        return At(rgba, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+        return PixelAt(rgba, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
     }
-
-    static Window* window;
-    static std::string openError;
 };
-Window* PictureTest::window = nullptr;
-std::string PictureTest::openError;
 
 ::testing::AssertionResult Near(Pixel p, Rgba want, float tol = 0.06f) {
     if (std::fabs(p.r - want.r) <= tol && std::fabs(p.g - want.g) <= tol && std::fabs(p.b - want.b) <= tol)
@@ -88,12 +67,12 @@ TEST_F(PictureTest, TheTestSceneShowsSkyGroundShapesOutlineParticlesAndRenderTex
     const int w = window->Width(), h = window->Height();
 
     // Sky at the top: the gradient leans to its top colour, blue over red.
-    Pixel top = At(px, w / 2, h - 2);
+    Pixel top = PixelAt(px, w / 2, h - 2);
     EXPECT_GT(top.b, 0.8f);
     EXPECT_LT(top.r, 0.6f);
     EXPECT_GT(top.b - top.r, 0.3f);
     // Ground at the bottom: the lit green plane.
-    Pixel bottom = At(px, w / 2, 2);
+    Pixel bottom = PixelAt(px, w / 2, 2);
     EXPECT_GT(bottom.g, bottom.r + 0.15f);
     EXPECT_GT(bottom.g, bottom.b + 0.15f);
 
@@ -114,14 +93,14 @@ TEST_F(PictureTest, TheTestSceneShowsSkyGroundShapesOutlineParticlesAndRenderTex
     ASSERT_GT(radius, 5.0f);
     for (int side : {-1, 1}) {
         int x = static_cast<int>(std::lround(c.x + side * (radius + 2.5f)));
-        EXPECT_TRUE(Near(At(px, x, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.08f))
+        EXPECT_TRUE(Near(PixelAt(px, x, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.08f))
             << "outline on side " << side;
         int far = static_cast<int>(std::lround(c.x + side * (radius + scene.outlineWidth + 4.0f)));
-        EXPECT_FALSE(Near(At(px, far, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.2f))
+        EXPECT_FALSE(Near(PixelAt(px, far, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.2f))
             << "outline too wide on side " << side;
     }
     Pixel above =
-        At(px, static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y + radius + 2.5f)));
+        PixelAt(px, static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y + radius + 2.5f)));
     EXPECT_TRUE(Near(above, scene.outlineColor, 0.08f)) << "outline above the sphere";
 
     // The particle burst: a soft yellow disc at the emitter.
@@ -153,8 +132,8 @@ TEST_F(PictureTest, AnOutlineDisappearsWhenDisabledAndAStoppedClearedEffectLeave
     Camera& cam = *scene.camera;
     Vec3 c = cam.WorldToScreenPoint(scene.outlinedSphere);
     Vec3 edge = cam.WorldToScreenPoint(scene.outlinedSphere + cam.GetTransform().Right() * 0.5f);
-    Pixel beside =
-        At(px, static_cast<int>(std::lround(c.x + edge.x - c.x + 2.5f)), static_cast<int>(std::lround(c.y)));
+    Pixel beside = PixelAt(px, static_cast<int>(std::lround(c.x + edge.x - c.x + 2.5f)),
+                           static_cast<int>(std::lround(c.y)));
     EXPECT_FALSE(Near(beside, scene.outlineColor, 0.2f));
     Pixel p = AtWorld(px, cam, scene.particles);
     EXPECT_FALSE(Near(p, {1, 0.85f, 0.1f}, 0.2f));
@@ -195,11 +174,11 @@ TEST_F(PictureTest, CamerasDrawInDepthOrderAndADisabledCameraDrawsNothing) {
     engine.Step();
     std::vector<std::uint8_t> px;
     window->ReadPixels(px);
-    EXPECT_TRUE(Near(At(px, 10, 10), {1, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(px, 10, 10), {1, 0, 0}));
     back.SetEnabled(false);
     engine.Step();
     window->ReadPixels(px);
-    EXPECT_TRUE(Near(At(px, 10, 10), {0, 0, 1}));
+    EXPECT_TRUE(Near(PixelAt(px, 10, 10), {0, 0, 1}));
 }
 
 namespace {
@@ -238,7 +217,7 @@ TEST_F(PictureTest, OverlayPassesRunAfterTheCamerasInTheirOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"early " + size, "late " + size}));
     std::vector<std::uint8_t> px;
     window->ReadPixels(px);
-    EXPECT_TRUE(Near(At(px, 5, 5), {0, 1, 0})) << "the camera drew before the overlays changed it";
+    EXPECT_TRUE(Near(PixelAt(px, 5, 5), {0, 1, 0})) << "the camera drew before the overlays changed it";
     rs.RemoveOverlayPass(early);
     log.clear();
     engine.Step();

@@ -1,6 +1,8 @@
 // The screen tint blends its colour over the finished frame, off screen like the other pictures.
 #include <gtest/gtest.h>
 
+#include "tests/support/OffscreenPictureTest.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,24 +22,8 @@ using namespace engine;
 
 namespace {
 
-class ScreenTintTest : public ::testing::Test {
+class ScreenTintTest : public testsupport::OffscreenPictureTest<96, 128> {
   protected:
-    static void SetUpTestSuite() {
-        WindowSettings s;
-        s.width = 96;
-        s.height = 128;
-        s.offscreen = true;
-        s.resizable = false;
-        window = Window::Open(s, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(window, nullptr) << "no GL context for off-screen rendering: " << openError;
-    }
-
     // A grey-blue background with an unlit orange cube in the middle of the screen.
     void BuildScene() {
         RenderSettings::SetFog(false);
@@ -53,26 +39,12 @@ class ScreenTintTest : public ::testing::Test {
     }
     static std::vector<std::uint8_t> Frame(Engine& engine) {
         engine.Step();
-        std::vector<std::uint8_t> px;
-        window->ReadPixels(px);
-        return px;
+        return ReadFrame();
     }
-    static Rgba At(const std::vector<std::uint8_t>& px, int x, int y) {
-        std::size_t i = (static_cast<std::size_t>(window->Height() - 1 - y) * window->Width() + x) * 4;
-        return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1.0f};
-    }
-    static Rgba Centre(const std::vector<std::uint8_t>& px) {
-        return At(px, window->Width() / 2, window->Height() / 2);
-    }
-    static Rgba Corner(const std::vector<std::uint8_t>& px) { return At(px, 3, 3); }
 
     static constexpr Rgba BACKGROUND{0.2f, 0.4f, 0.8f, 1.0f};
     static constexpr Rgba CUBE{1.0f, 0.6f, 0.2f, 1.0f};
-    static Window* window;
-    static std::string openError;
 };
-Window* ScreenTintTest::window = nullptr;
-std::string ScreenTintTest::openError;
 
 ::testing::AssertionResult Near(Rgba got, Rgba want, float tol = 0.02f) {
     if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/OffscreenPictureTest.h"
+
 #include <unistd.h>
 #include "tests/support/AllocationCounter.h"
 
@@ -60,23 +62,11 @@ class SceneFiles {
     fs::path _dir;
 };
 
-class SceneFadePictureTest : public ::testing::Test {
+class SceneFadePictureTest : public testsupport::OffscreenPictureTest<96, 128> {
   protected:
-    static void SetUpTestSuite() {
-        WindowSettings s;
-        s.width = 96;
-        s.height = 128;
-        s.offscreen = true;
-        s.resizable = false;
-        window = Window::Open(s, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        // A picture test that cannot draw must say so, never pass by drawing nothing.
-        ASSERT_NE(window, nullptr) << "no GL context for off-screen rendering: " << openError;
+        OffscreenPictureTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(SceneManager::LoadScene("Front"), nullptr);
     }
 
@@ -98,24 +88,12 @@ class SceneFadePictureTest : public ::testing::Test {
     }
     Pixels Frame(float dt = 0.05f) {
         engine.Step(dt);
-        Pixels px;
-        window->ReadPixels(px);
-        return px;
+        return ReadFrame();
     }
-    static Rgba At(const Pixels& px, int x, int y) {
-        std::size_t i = (static_cast<std::size_t>(window->Height() - 1 - y) * window->Width() + x) * 4;
-        return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1.0f};
-    }
-    static Rgba Centre(const Pixels& px) { return At(px, window->Width() / 2, window->Height() / 2); }
-    static Rgba Corner(const Pixels& px) { return At(px, 3, 3); }
 
-    static Window* window;
-    static std::string openError;
     Engine engine;
     SceneFiles files{engine};
 };
-Window* SceneFadePictureTest::window = nullptr;
-std::string SceneFadePictureTest::openError;
 
 ::testing::AssertionResult Near(Rgba got, Rgba want, float tol = 0.02f) {
     if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
