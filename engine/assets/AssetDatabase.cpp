@@ -933,7 +933,8 @@ class BatchGuard {
 };
 }  // namespace
 
-bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep) {
+bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
+                               const std::function<void()>& beforeWake) {
     std::string file = _root + "/scenes/" + std::string(name) + ".scene.json";
     std::string text;
     if (!IsSafeName(name) || !ReadText(file, text)) {
@@ -954,6 +955,7 @@ bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep) {
         batch.Drop();
         return true;
     }
+    if (beforeWake) beforeWake();
     batch.Commit();
     return true;
 }
@@ -1122,28 +1124,15 @@ Scene* AssetDatabase::LoadSingle(std::string_view name, int buildIndex, Scene* i
     Scene& scene = into ? *into : _engine.CreateScene(std::string(name), buildIndex);
     std::uint64_t handle = scene.Handle();
     scene.SetLoaded(false);
-    std::string file = _root + "/scenes/" + std::string(name) + ".scene.json";
-    std::string text;
-    if (!ReadText(file, text)) {
-        Fault(file + ": no such scene file");
-        if (!into) _engine.CloseScene(scene);
-        return nullptr;
-    }
-    AssetBuilder builder(*this, _engine, scene);
-    BatchGuard batch(_engine, builder.Created());
-    try {
-        Json doc = ParseText(text, file);
-        builder.BuildSceneObjects(doc, file);
-    } catch (const LoadError& e) {
-        Fault(e.Text());
-        batch.Drop();
-        if (!into) _engine.CloseScene(scene);
-        return nullptr;
-    }
     // The old scenes go before the new one wakes, so nothing new sees what is being torn down.
-    _engine.SetActiveScene(scene);
-    CloseAllExcept(scene);
-    batch.Commit();
+    bool built = BuildScene(scene, name, true, [&] {
+        _engine.SetActiveScene(scene);
+        CloseAllExcept(scene);
+    });
+    if (!built) {
+        if (!into) _engine.CloseScene(scene);
+        return nullptr;
+    }
     Scene* s = FindSceneByHandle(handle);
     if (s) s->SetLoaded(true);
     return s;

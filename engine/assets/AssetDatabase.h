@@ -56,7 +56,9 @@ class AssetDatabase : public EngineSystem {
 
     /// Builds the named scene's file into `scene` inside one batch. With `keep` false (checking)
     /// everything built is dropped again. False when the file is faulty: nothing of it is left.
-    bool BuildScene(Scene& scene, std::string_view name, bool keep = true);
+    /// `beforeWake` runs after a successful build, before the new objects get their hooks.
+    bool BuildScene(Scene& scene, std::string_view name, bool keep = true,
+                    const std::function<void()>& beforeWake = {});
     /// Builds the objects of a template (see Instantiate). With `keep` false it only checks.
     SceneObject* BuildTemplate(const Template& original, const Vec3* position, const Quat* rotation,
                                Transform* parent, bool keep = true);
