@@ -127,8 +127,9 @@ TEST(Body, FrozenAxesDoNotMove) {
         EXPECT_NEAR(v.x, c.expectedVelocity.x, 1e-3f);
         EXPECT_NEAR(v.y, c.expectedVelocity.y, 1e-2f);
         EXPECT_NEAR(v.z, c.expectedVelocity.z, 1e-3f);
-        if (HasConstraint(c.freeze, RigidbodyConstraints::FreezePositionY))
+        if (HasConstraint(c.freeze, RigidbodyConstraints::FreezePositionY)) {
             EXPECT_FLOAT_EQ(ball.GetTransform().Position().y, 10.0f);
+        }
     }
 }
 

@@ -60,7 +60,9 @@ TEST(Contact, BallHittingKinematicPaddleReportsToBothWithAReflectingNormal) {
         Vec3 face = Quat::Euler(c.paddleEuler) * Vec3(0, 0, -1);
         EXPECT_NEAR(Vec3::Dot(normalOnBall, face), 1.0f, 1e-3f);
         for (auto& h : s.log)
-            if (h.receiver == "Paddle") EXPECT_NEAR(Vec3::Dot(h.normal, face), -1.0f, 1e-3f);
+            if (h.receiver == "Paddle") {
+                EXPECT_NEAR(Vec3::Dot(h.normal, face), -1.0f, 1e-3f);
+            }
         Vec3 in = c.velocity.Normalized();
         Vec3 out = Vec3::Reflect(in, normalOnBall);
         Vec3 expected = in - face * (2.0f * Vec3::Dot(in, face));

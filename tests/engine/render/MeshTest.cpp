@@ -46,7 +46,9 @@ TEST(MeshTest, BuiltInShapesHaveTheirSizesAndFaceOutwards) {
             ASSERT_GE(Vec3::Dot(n, want), 0.0f) << "triangle " << i / 3 << " faces inwards";
             volume += Vec3::Dot(a, Vec3::Cross(b, d)) / 6.0;
         }
-        if (c.closed) EXPECT_GT(volume, 0.0);
+        if (c.closed) {
+            EXPECT_GT(volume, 0.0);
+        }
         for (const auto& vert : v)
             EXPECT_NEAR(vert.normal.Magnitude(), 1.0f, 1e-3f);
     }

@@ -90,7 +90,9 @@ TEST_F(ScreenTintTest, TheColourIsBlendedByItsAlphaOverTheWholeFrame) {
         const Rgba want = std::isnan(c.tint.a) ? Rgba(1, 1, 1, 0) : c.tint;
         EXPECT_TRUE(Near(Centre(px), Over(want, CUBE))) << c.name << " (centre)";
         EXPECT_TRUE(Near(Corner(px), Over(want, BACKGROUND))) << c.name << " (corner)";
-        if (!tint.IsVisible()) EXPECT_EQ(px, plain) << c.name << ": an invisible tint changed the picture";
+        if (!tint.IsVisible()) {
+            EXPECT_EQ(px, plain) << c.name << ": an invisible tint changed the picture";
+        }
     }
     engine.GetSystem<RenderSystem>().RemoveOverlayPass(tint);
 }

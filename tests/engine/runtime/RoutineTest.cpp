@@ -273,7 +273,9 @@ TEST(Time, FixedStepsFromScaledTimeAndTheDeltaCap) {
         auto& f = SceneObject::Create("o").AddComponent<FixedCounter>();
         engine.RunFrames(c.frames, c.frameDt);
         EXPECT_NEAR(f.fixed, c.expectedFixed, 1) << c.timeScale << " " << c.frameDt;
-        if (c.expectedFixed) EXPECT_FLOAT_EQ(f.fixedDelta, 0.02f);
+        if (c.expectedFixed) {
+            EXPECT_FLOAT_EQ(f.fixedDelta, 0.02f);
+        }
     }
     Engine engine;
     engine.SetTimeScale(0);
