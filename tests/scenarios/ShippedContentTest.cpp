@@ -1,10 +1,8 @@
 // The shipped level list and level scenes keep the shape the level flow relies on, and the asset
 // checker program refuses a level list that play cannot wrap around.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +22,7 @@
 #include "game/level/LevelManager.h"
 #include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Programs.h"
 
 namespace fs = std::filesystem;
 
@@ -77,26 +76,12 @@ TEST_F(ShippedContentTest, EveryListedLevelHasALevelRootWithSpawnPointRouteAndGr
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 
-// The checker program sits at the top of the build folder, one level above the test programs.
-fs::path CheckerProgram() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "catchback-assets";
-}
-
 int RunChecker(const fs::path& program, const std::string& dir, std::string& output) {
-    std::string command = "'" + program.string() + "' check '" + dir + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::RunProgram(program, "check '" + dir + "'", output);
 }
 
 TEST_F(ShippedContentTest, TheAssetCheckerRefusesALevelListOfTwentyEntries) {
-    const fs::path checker = CheckerProgram();
+    const fs::path checker = testsupport::ProgramInBuild("catchback-assets");
     if (!fs::exists(checker)) GTEST_SKIP() << "catchback-assets is not built next to the tests";
     const fs::path copy = _dir / "assets";
     fs::copy(SHIPPED, copy, fs::copy_options::recursive);
