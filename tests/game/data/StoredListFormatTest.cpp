@@ -188,3 +188,38 @@ TEST_F(StoredListTest, DamagedTextsAreRefusedWithoutReadingOutOfBounds) {
 }
 
 }  // namespace
+
+// Random damage to real record streams, read from buffers of exactly their size: under the
+// sanitizers any read past the end fails the run. A damaged stream may still read as some list,
+// but never as more numbers than its bytes can hold.
+TEST(StoredListFormat, RandomlyDamagedStreamsNeverReadOutOfBounds) {
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<int> items(next() % 12);
+        for (int& v : items)
+            v = static_cast<int>(next());
+        Bytes bytes = NrbfIntList::Write(items);
+        const std::size_t records = NrbfIntList::RecordBytes(NrbfIntList::Capacity(items.size()));
+        switch (next() % 3) {
+            case 0:  // flip a few bytes of the records
+                for (std::uint32_t k = 0, n = 1 + next() % 4; k < n; ++k)
+                    bytes[next() % records] = static_cast<std::uint8_t>(next());
+                break;
+            case 1:  // cut the stream anywhere
+                bytes.resize(next() % (records + 1));
+                break;
+            default:  // both
+                bytes[next() % records] = static_cast<std::uint8_t>(next());
+                bytes.resize(next() % (records + 1));
+        }
+        std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
+        auto read = NrbfIntList::Read(std::span<const std::uint8_t>(exact.data(), exact.size()));
+        if (read) {
+            ASSERT_LE(read->size() * 4, exact.size()) << "round " << round;
+        }
+    }
+}
