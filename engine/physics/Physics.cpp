@@ -32,9 +32,6 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
 bool Physics::GetLayerCollision(int a, int b) {
     return World().GetLayerCollision(a, b);
 }
-bool Physics::LoadLayerCollisionMatrix(const std::string& path) {
-    return World().LoadLayerCollisionMatrix(path);
-}
 Vec3 Physics::Gravity() {
     return World().Gravity();
 }

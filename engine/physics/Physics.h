@@ -32,8 +32,6 @@ class Physics {
     /// Whether colliders on layers a and b touch and overlap (all pairs do unless set otherwise).
     static void SetLayerCollision(int a, int b, bool collide);
     static bool GetLayerCollision(int a, int b);
-    /// Loads the layer collision matrix from a JSON file (see PhysicsWorld::LoadLayerCollisionMatrix).
-    static bool LoadLayerCollisionMatrix(const std::string& path);
     /// World gravity, (0, -9.81, 0) unless set.
     static Vec3 Gravity();
     static void SetGravity(const Vec3& gravity);

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -917,52 +914,6 @@ void PhysicsWorld::ResetLayerCollision() {
     _layerMatrix.fill(0xffffffffu);
     for (auto& c : _impl->colliders)
         if (c->placed) _impl->MarkDirty(*c);
-}
-
-bool PhysicsWorld::LoadLayerCollisionMatrixFromText(std::string_view text) {
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("layer collision matrix: not a JSON object");
-        return false;
-    }
-    std::array<std::uint32_t, 32> matrix;
-    matrix.fill(0xffffffffu);
-    auto it = doc.find("ignore");
-    if (it != doc.end()) {
-        if (!it->is_array()) {
-            Log::Error("layer collision matrix: \"ignore\" must be a list of [a, b] pairs");
-            return false;
-        }
-        for (const auto& pair : *it) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-                !pair[1].is_number_integer()) {
-                Log::Error("layer collision matrix: every entry of \"ignore\" must be [a, b]");
-                return false;
-            }
-            int a = pair[0].get<int>(), b = pair[1].get<int>();
-            if (a < 0 || a > 31 || b < 0 || b > 31) {
-                Log::Error("layer collision matrix: layers must be 0..31");
-                return false;
-            }
-            matrix[a] &= ~(1u << b);
-            matrix[b] &= ~(1u << a);
-        }
-    }
-    _layerMatrix = matrix;
-    for (auto& c : _impl->colliders)
-        if (c->placed) _impl->MarkDirty(*c);
-    return true;
-}
-
-bool PhysicsWorld::LoadLayerCollisionMatrix(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("layer collision matrix: cannot read '" + path + "'");
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadLayerCollisionMatrixFromText(ss.str());
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {

@@ -44,12 +44,6 @@ class PhysicsWorld final : public EngineSystem {
     void ResetLayerCollision();
     /// Replaces gravity and the whole layer matrix with the settings'.
     void ApplySettings(const PhysicsSettings& settings);
-    /// Reads `{"ignore": [[a, b], ...]}` (pairs of layers 0..31 that never collide) on top of a
-    /// matrix where everything collides. A missing or malformed file leaves the matrix as it was
-    /// and returns false.
-    bool LoadLayerCollisionMatrix(const std::string& path);
-    /// Parses the same format from text.
-    bool LoadLayerCollisionMatrixFromText(std::string_view json);
 
     /// Pairwise contact ignoring between two colliders.
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);

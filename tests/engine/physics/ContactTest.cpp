@@ -232,34 +232,6 @@ TEST(Contact, IgnoringWhileTouchingStopsThePushAndLaterContactsOnly) {
     EXPECT_EQ(Count(log, "collision", "Ball", "Ground"), 1);
 }
 
-TEST(Contact, LayerMatrixLoadsFromJson) {
-    struct Case {
-        const char* text;
-        bool ok;
-        bool collide_13_10;
-    };
-    const Case cases[] = {
-        {R"({"ignore": [[13, 10], [8, 12]]})", true, false},
-        {R"({})", true, true},
-        {R"({"ignore": [[13, 40]]})", false, true},
-        {R"({"ignore": [13, 10]})", false, true},
-        {R"(not json)", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        testsupport::LogCapture logs;
-        Engine engine;
-        auto& world = engine.GetSystem<PhysicsWorld>();
-        EXPECT_EQ(world.LoadLayerCollisionMatrixFromText(c.text), c.ok);
-        EXPECT_EQ(world.GetLayerCollision(13, 10), c.collide_13_10);
-        EXPECT_EQ(world.GetLayerCollision(10, 13), c.collide_13_10);
-        EXPECT_TRUE(world.GetLayerCollision(13, 13));
-        EXPECT_EQ(logs.ErrorCount(), c.ok ? 0 : 1);
-    }
-    Engine engine;
-    EXPECT_FALSE(Physics::LoadLayerCollisionMatrix("/nonexistent/matrix.json"));
-}
-
 TEST(Contact, CallbacksReachTheBodyObjectOfAChildCollider) {
     std::vector<Hit> log;
     Engine engine;
