@@ -18,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempAssets.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -43,10 +44,6 @@ const char* BALL_TEMPLATE = R"({
 class AuthoringTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("catchback-physics-authoring-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dir);
         Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Yard"]})");
         Write("resources/TagsAndLayers.json", R"({"type": "TagsAndLayers", "_tags": ["Untagged"],
             "_layers": [{"Name": "Default", "Number": 0}, {"Name": "Player", "Number": 8},
@@ -54,15 +51,7 @@ class AuthoringTest : public ::testing::Test {
                         {"Name": "Corpse", "Number": 16}, {"Name": "PhaseTrigger", "Number": 17}]})");
         Write("templates/Ball.template.json", BALL_TEMPLATE);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = _dir / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { _files.Write(rel, text); }
     /// Points the engine's assets at the fixture folder (before anything makes the physics
     /// world, which reads its settings from there) and builds the scene "Yard" from `json`.
     bool Build(Engine& engine, const std::string& json) {
@@ -77,7 +66,8 @@ class AuthoringTest : public ::testing::Test {
     }
     std::string File(const std::string& rel) const { return (_dir / rel).string(); }
 
-    std::filesystem::path _dir;
+    testsupport::TempAssets _files;
+    const std::filesystem::path& _dir = _files.Path();
 };
 
 // A 40 x 1 x 40 floor whose top face is at y = 0 (the box is lowered by its centre), and a post

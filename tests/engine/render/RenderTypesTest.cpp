@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempAssets.h"
 
 using namespace engine;
 
@@ -30,8 +31,6 @@ class RenderTypesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterRenderTypes();
-        _dir = std::filesystem::temp_directory_path() / ("catchback-render-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
         Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Look"]})");
         Write("resources/TagsAndLayers.json",
               R"({"type": "TagsAndLayers", "_tags": ["Untagged", "MainCamera"],
@@ -48,22 +47,15 @@ class RenderTypesTest : public ::testing::Test {
         Write("resources/Materials/Screen.json",
               R"({"type": "Material", "_shader": "Unlit", "_renderTexture": "Mirror"})");
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = _dir / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { _files.Write(rel, text); }
     bool Build(Engine& engine, const std::string& sceneJson) {
         Write("scenes/Look.scene.json", sceneJson);
         AssetDatabase& db = engine.GetSystem<AssetDatabase>();
         db.SetRoot(_dir.string());
         return db.BuildScene(engine.CreateScene("Look", 0), "Look");
     }
-    std::filesystem::path _dir;
+    testsupport::TempAssets _files;
+    const std::filesystem::path& _dir = _files.Path();
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
+#include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -40,26 +41,14 @@ using Pixels = std::vector<std::uint8_t>;
 class SceneFiles {
   public:
     explicit SceneFiles(Engine& engine) {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() /
-               ("catchback-fadepic-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(_dir);
-        Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Front", "Next"]})");
-        Write("scenes/Front.scene.json", R"({"objects": [{"name": "FrontThing"}]})");
-        Write("scenes/Next.scene.json", R"({"objects": [{"name": "NextThing"}]})");
-        engine.GetSystem<AssetDatabase>().SetRoot(_dir.string());
-    }
-    ~SceneFiles() {
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
+        _files.Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Front", "Next"]})");
+        _files.Write("scenes/Front.scene.json", R"({"objects": [{"name": "FrontThing"}]})");
+        _files.Write("scenes/Next.scene.json", R"({"objects": [{"name": "NextThing"}]})");
+        engine.GetSystem<AssetDatabase>().SetRoot(_files.Dir());
     }
 
   private:
-    void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((_dir / relative).parent_path());
-        std::ofstream(_dir / relative, std::ios::binary) << text;
-    }
-    fs::path _dir;
+    testsupport::TempAssets _files;
 };
 
 class SceneFadePictureTest : public testsupport::OffscreenPictureTest<96, 128> {

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/SceneFade.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using engine::Rgba;
@@ -23,28 +24,17 @@ namespace {
 class SceneFadeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() /
-               ("catchback-fade-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(_dir);
         Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Front", "Next"]})");
         Write("scenes/Front.scene.json", R"({"objects": [{"name": "FrontThing"}]})");
         Write("scenes/Next.scene.json", R"({"objects": [{"name": "NextThing"}]})");
         Write("scenes/Stray.scene.json", R"({"objects": [{"name": "StrayThing"}]})");
-        engine.GetSystem<engine::AssetDatabase>().SetRoot(_dir.string());
+        engine.GetSystem<engine::AssetDatabase>().SetRoot(_files.Dir());
         ASSERT_NE(SceneManager::LoadScene("Front"), nullptr);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((_dir / relative).parent_path());
-        std::ofstream(_dir / relative, std::ios::binary) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { _files.Write(relative, text); }
     std::string ActiveName() { return SceneManager::GetActiveScene().Name(); }
 
-    fs::path _dir;
+    testsupport::TempAssets _files;
     engine::Engine engine;
 };
 

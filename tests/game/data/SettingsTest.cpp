@@ -19,6 +19,7 @@
 #include "game/data/RankSetting.h"
 #include "game/data/SkinSetting.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using game::GameSetting;
@@ -39,10 +40,6 @@ class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         GameSetting::RegisterType(engine::TypeRegistry::Global());
-        static int counter = 0;
-        _dir = fs::temp_directory_path() /
-               ("catchback-settings-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(_dir / "resources" / "Materials");
         Write("Materials/Ground.json", R"({"type": "Material", "_color": [0.2, 0.6, 0.2, 1]})");
         Write("LevelDatabase.json", LevelList(24));
         Write("PlayerSetting.json",
@@ -60,18 +57,13 @@ class SettingsTest : public ::testing::Test {
                                                                              {"_rankValue": 2, "_requiredXP": 5000}]})");
         db.SetRoot(_dir.string());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / "resources" / name, std::ios::binary) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { _files.Write("resources/" + name, text); }
     GameSetting& Create(const char* name = "GameSetting") {
         return engine::SceneObject::Create(name).AddComponent<GameSetting>();
     }
 
-    fs::path _dir;
+    testsupport::TempAssets _files;
+    const fs::path& _dir = _files.Path();
     engine::Engine engine;
     engine::AssetDatabase& db = engine.GetSystem<engine::AssetDatabase>();
 };

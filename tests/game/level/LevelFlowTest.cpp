@@ -22,6 +22,7 @@
 #include "game/level/PlenkManager.h"
 #include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using engine::AnalyticsEvent;
@@ -63,7 +64,6 @@ class LevelFlowTest : public testsupport::TempDataFolder {
         game::GameManager::RegisterType(registry);
         LevelManager::RegisterType(registry);
 
-        _assets = _dir / "assets";
         std::string scenes;
         for (std::string_view name : game::SceneName::ALL)
             scenes += (scenes.empty() ? "\"" : ", \"") + std::string(name) + "\"";
@@ -86,12 +86,9 @@ class LevelFlowTest : public testsupport::TempDataFolder {
             WriteLevel(EntryName(i));
         WriteLevel("Stage-77");
         Write("scenes/Stage-Test-HeavyBall.scene.json", R"({"objects": [{"name": "Arena"}]})");
-        db.SetRoot(_assets.string());
+        db.SetRoot(_assets.Dir());
     }
-    void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((_assets / relative).parent_path());
-        std::ofstream(_assets / relative, std::ios::binary) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { _assets.Write(relative, text); }
     void WriteLevel(const std::string& name) {
         Write("scenes/" + name + ".scene.json", R"({"objects": [{"name": "Lights"},
             {"name": "Level", "components": [{"type": "LevelManager"}],
@@ -104,7 +101,7 @@ class LevelFlowTest : public testsupport::TempDataFolder {
     }
     std::vector<AnalyticsEvent> Progress() { return engine.GetSystem<engine::Analytics>().ProgressEvents(); }
 
-    fs::path _assets;
+    testsupport::TempAssets _assets;
     LoadWatcher watcher;
     engine::Engine engine;
     engine::AssetDatabase& db = engine.GetSystem<engine::AssetDatabase>();
