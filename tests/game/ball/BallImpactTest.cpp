@@ -175,7 +175,9 @@ TEST_F(BallImpactTest, InteractiveObjectsGoOffForPlayerBallsOnly) {
         Ball& ball = Throw({0, 1.2f, 0}, {0, 1.2f, 6}, owner);
         Seconds(0.8f);
         EXPECT_EQ(recorder.hits, owner == BallOwner::Player ? 1 : 0);
-        if (owner == BallOwner::Player) EXPECT_EQ(ball.Owner(), BallOwner::None);
+        if (owner == BallOwner::Player) {
+            EXPECT_EQ(ball.Owner(), BallOwner::None);
+        }
         engine::Destroy(drum);
         engine::Destroy(ball.GetSceneObject());
         Steps(1);
