@@ -97,8 +97,9 @@ TEST_F(AbilityTest, TheStoredIndexSelectsOneChildAndAnIndexOutsideTheListSelects
         for (int i = 0; i < 6; ++i) {
             engine::SceneObject& child = Child(player, (std::string("PlayerAbility/") + names[i]).c_str());
             EXPECT_EQ(child.ActiveSelf(), i == selected) << stored << " " << names[i];
-            if (auto* ability = child.GetComponent<game::IPlayerAbility>())
+            if (auto* ability = child.GetComponent<game::IPlayerAbility>()) {
                 EXPECT_EQ(ability->Enabled(), i == selected) << stored << " " << names[i];
+            }
         }
         engine::DestroyImmediate(player);
     }
