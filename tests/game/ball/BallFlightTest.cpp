@@ -6,7 +6,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/data/Data.h"
-#include "tests/game/ball/BallWorld.h"
+#include "tests/support/GameWorld.h"
 
 using engine::Vec3;
 using game::Ball;
@@ -23,7 +23,7 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
     EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
 }
 
-class BallFlightTest : public balltest::BallWorld {};
+class BallFlightTest : public testsupport::GameWorld {};
 
 TEST_F(BallFlightTest, HeldBallIsFrozenTriggerAndOnlyAHeldBallCanBeFired) {
     Ball& ball = HeldBall({0, 1, 0}, BallOwner::Player);

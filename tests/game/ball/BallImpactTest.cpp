@@ -8,7 +8,7 @@
 #include "engine/services/Haptics.h"
 #include "game/ball/BombDamageArea.h"
 #include "game/ball/IInteractiveObject.h"
-#include "tests/game/ball/BallWorld.h"
+#include "tests/support/GameWorld.h"
 
 using engine::Vec3;
 using game::Ball;
@@ -26,7 +26,7 @@ class RecordingObject : public engine::Component, public game::IInteractiveObjec
     int hits = 0;
 };
 
-class BallImpactTest : public balltest::BallWorld {
+class BallImpactTest : public testsupport::GameWorld {
   protected:
     void WriteTestContent(testsupport::TempAssets& a) override {
         a.Write("templates/TestGlass.template.json", R"json({

@@ -18,7 +18,7 @@
 #include "game/player/ShieldAbility.h"
 #include "game/player/SpeedyAbility.h"
 #include "game/ui/PlayingWindowHandler.h"
-#include "tests/game/ball/BallWorld.h"
+#include "tests/support/GameWorld.h"
 
 using engine::Vec3;
 using game::Ball;
@@ -28,7 +28,7 @@ using game::GameEventType;
 
 namespace {
 
-class AbilityTest : public balltest::BallWorld {
+class AbilityTest : public testsupport::GameWorld {
   protected:
     void WriteTestContent(testsupport::TempAssets& a) override {
         // A small player: the shipped hand and one child per ability under the selection, in

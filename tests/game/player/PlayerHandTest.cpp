@@ -9,7 +9,7 @@
 #include "game/core/TagName.h"
 #include "game/player/PlayerHand.h"
 #include "game/ui/PlayingWindowHandler.h"
-#include "tests/game/ball/BallWorld.h"
+#include "tests/support/GameWorld.h"
 
 using engine::HapticKind;
 using engine::Vec3;
@@ -24,10 +24,10 @@ namespace {
 // Runs the hand's throw routines as a controller would.
 class Runner : public engine::Component {};
 
-class PlayerHandTest : public balltest::BallWorld {
+class PlayerHandTest : public testsupport::GameWorld {
   protected:
     void SetUp() override {
-        BallWorld::SetUp();
+        GameWorld::SetUp();
         auto& window = engine::SceneObject::Create("PlayingWindow");
         window.SetTag(std::string(game::TagName::PLAYING_WINDOW));
         playing = &window.AddComponent<game::PlayingWindowHandler>();

@@ -26,14 +26,24 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
 
-namespace balltest {
+namespace testsupport {
 
 /// Every game event in order.
 class EventLog : public game::IEventSubscribable<game::GameEventType> {
   public:
     EventLog() { game::InGameEvents::Subscribe(this); }
     ~EventLog() override { game::InGameEvents::Dispose(this); }
-    void OnTriggerEvent(game::GameEventType e) override { events.push_back(e); }
+    void OnTriggerEvent(game::GameEventType e) override {
+        events.push_back(e);
+        times.push_back(engine::Engine::HasCurrent() ? engine::Engine::Current().GameTime() : 0.0);
+    }
+    /// Game times at which `e` was triggered.
+    std::vector<double> TimesOf(game::GameEventType e) const {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i] == e) out.push_back(times[i]);
+        return out;
+    }
     int Count(game::GameEventType e) const {
         int n = 0;
         for (auto x : events)
@@ -41,13 +51,14 @@ class EventLog : public game::IEventSubscribable<game::GameEventType> {
         return n;
     }
     std::vector<game::GameEventType> events;
+    std::vector<double> times;
 };
 
 /// A headless world with the shipped content plus a few test templates: a standing test enemy
 /// (a kinematic capsule on the enemy layer with a lock-on child) with 1 or 3 health.
-class BallWorld : public testsupport::TempDataFolder {
+class GameWorld : public TempDataFolder {
   protected:
-    BallWorld() : assets(std::string(CATCHBACK_SOURCE_DIR) + "/assets") {}
+    GameWorld() : assets(std::string(CATCHBACK_SOURCE_DIR) + "/assets") {}
 
     void SetUp() override {
         TempDataFolder::SetUp();
@@ -120,4 +131,4 @@ class BallWorld : public testsupport::TempDataFolder {
     engine::Engine engine;
 };
 
-}  // namespace balltest
+}  // namespace testsupport
