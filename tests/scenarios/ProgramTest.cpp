@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -29,7 +30,9 @@ class ProgramTest : public testsupport::TempDataFolder {
 TEST_F(ProgramTest, AFirstHeadlessLaunchAnnouncesTheLevelAndReportsIt) {
     std::string output;
     ASSERT_EQ(Run("--headless --frames 120 --trace-events", output), 0) << output;
-    EXPECT_NE(output.find("event LevelLoaded\n"), std::string::npos) << output;
+    EXPECT_TRUE(
+        std::regex_search(output, std::regex(R"((?:^|\n)event LevelLoaded frame=\d+ time=\d+\.\d{3}\n)")))
+        << output;
 
     std::ifstream file(_dir / "analytics.jsonl");
     std::stringstream lines;
