@@ -2,9 +2,9 @@
 // recorded play replayed to the same trace.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,15 +80,15 @@ TEST_F(PlayInputTest, ABadScriptStopsTheProgramWithTheFileAndLineBeforeAnythingR
 TEST_F(PlayInputTest, ALevelGoesStraightToThatStageAndTheTraceCarriesFrameAndTime) {
     std::string output;
     ASSERT_EQ(Run("--level Stage-3 --headless --frames 60 --trace-events", output), 0) << output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(output, m,
-                                  std::regex(R"((?:^|\n)event LevelLoaded frame=(\d+) time=(\d+\.\d{3})\n)")))
-        << output;
-    const int frame = std::stoi(m[1]);
+    std::string loaded;
+    for (const std::string& line : Trace(output))
+        if (line.rfind("event LevelLoaded ", 0) == 0) loaded = line;
+    int frame = 0;
+    ASSERT_EQ(std::sscanf(loaded.c_str(), "event LevelLoaded frame=%d", &frame), 1) << output;
     EXPECT_GT(frame, 1) << "the level loads after the launch fade";
-    char time[32];
-    std::snprintf(time, sizeof time, "%.3f", frame / 60.0);
-    EXPECT_EQ(m[2].str(), time) << "headless frames are 1/60 s of game time";
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "event LevelLoaded frame=%d time=%.3f", frame, frame / 60.0);
+    EXPECT_EQ(loaded, expected) << "headless frames are 1/60 s of game time, written to the millisecond";
 
     output.clear();
     ASSERT_EQ(Run("save show", output), 0);
