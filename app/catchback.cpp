@@ -1,16 +1,22 @@
 // The game's program: argument parsing and start-up only.
 //
-//   catchback [--headless [--frames N]] [--offscreen] [--windowed WxH] [--fullscreen]
+//   catchback [--headless [--frames N]] [--offscreen] [--windowed WxH] [--fullscreen] [--fixed-step]
 //             [--screenshot FILE --at-frame N] [--data-dir DIR] [--trace-events]
+//             [--input-script FILE] [--record-input FILE] [--seed N] [--level NAME]
 //   catchback save show [--raw] | save set KEY VALUE [--raw] | save reset      (with --data-dir)
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/SoundEffects.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformOptions.h"
 #include "engine/runtime/Application.h"
@@ -18,8 +24,10 @@
 #include "game/core/GameEventType.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/RuntimeInitializer.h"
+#include "game/data/Data.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SaveCommands.h"
+#include "game/level/GameManager.h"
 
 namespace {
 
@@ -29,8 +37,67 @@ int Print(const game::SaveCommands::Result& r) {
     return r.exitCode;
 }
 
-// A missing settings asset stops the game at start-up with one message naming it.
+// One trace line: the event with the frame and the game time it happened at.
+void Trace(const char* channel, std::string_view name) {
+    const engine::Engine& e = engine::Engine::Current();
+    std::printf("%s %.*s frame=%llu time=%.3f\n", channel, static_cast<int>(name.size()), name.data(),
+                static_cast<unsigned long long>(e.FrameCount()), e.GameTime());
+    std::fflush(stdout);
+}
+
+// Straight to a level, scripted or recorded input, fixed random numbers (tests, testers, replays).
+struct PlayOptions {
+    std::string inputScript, recordInput, level;
+    std::uint64_t seed = 0;
+    CLI::Option* seeded = nullptr;
+};
+
+void AddPlayOptions(CLI::App& app, PlayOptions& o) {
+    app.add_option("--input-script", o.inputScript,
+                   "play a finger script: lines '<frame> down|move|up|cancel <x> <y>'");
+    app.add_option("--record-input", o.recordInput, "write the player's finger (or mouse) as such a script");
+    o.seeded = app.add_option("--seed", o.seed, "seed the engine's random numbers");
+    app.add_option("--level", o.level, "play this level scene, stored as the current level");
+}
+
+// Before the first scene loads; false (with a message) when the run must not start.
+bool PreparePlay(engine::Engine& engine, const PlayOptions& o, engine::InputScript script) {
+    if (o.seeded->count()) engine.Rng().Seed(o.seed);
+    if (!o.level.empty()) {
+        if (!game::GameManager::IsLevelScene(o.level)) {
+            std::fprintf(stderr, "catchback: --level: \"%s\" is not a level scene of the scene list\n",
+                         o.level.c_str());
+            return false;
+        }
+        if (!engine.GetSystem<engine::AssetDatabase>().HasSceneFile(o.level)) {
+            std::fprintf(stderr, "catchback: --level: the level scene \"%s\" has no scene file\n",
+                         o.level.c_str());
+            return false;
+        }
+    }
+    engine::InputSystem& input = engine.GetSystem<engine::InputSystem>();
+    if (!o.inputScript.empty()) input.PlayScript(std::move(script));
+    if (!o.recordInput.empty()) {
+        std::string error;
+        auto writer = engine::InputScriptWriter::Open(o.recordInput, error);
+        if (!writer) {
+            std::fprintf(stderr, "catchback: --record-input: %s\n", error.c_str());
+            return false;
+        }
+        input.RecordTo(std::move(writer));
+    }
+    if (!o.level.empty()) game::Data::SetCurrentLevel(o.level);
+    return true;
+}
+
+// A recording cut short fails the run; a missing settings asset stops the game at start-up with
+// one message naming it.
 int ExitCode(engine::Engine& engine, int loopCode) {
+    if (const engine::InputScriptWriter* recorder = engine.GetSystem<engine::InputSystem>().Recorder();
+        recorder && !recorder->Good()) {
+        std::fprintf(stderr, "catchback: --record-input: the recording could not be written completely\n");
+        return 1;
+    }
     if (engine.QuitRequested()) {
         if (auto* settings = game::GameSetting::Instance(); settings && !settings->MissingAssets().empty()) {
             // Development builds have already logged it to stderr; release builds log nowhere.
@@ -64,7 +131,10 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "run without a window, stepping 1/60 s frames");
     app.add_option("--frames", frames, "frames to run headless (or in the window loop)");
     app.add_option("--data-dir", dataDir, "folder for stored progress and analytics");
-    app.add_flag("--trace-events", traceEvents, "print one line per game event");
+    app.add_flag("--trace-events", traceEvents,
+                 "print one line per game or input event, with frame and time");
+    PlayOptions play;
+    AddPlayOptions(app, play);
 
     bool raw = false;
     std::string key, value;
@@ -98,14 +168,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    engine::InputScript script;
+    std::string scriptError;
+    if (!play.inputScript.empty() && !engine::InputScript::Load(play.inputScript, script, scriptError)) {
+        std::fprintf(stderr, "%s\n", scriptError.c_str());  // before anything runs
+        return 2;
+    }
     engine::Engine engine;
+    if (!PreparePlay(engine, play, std::move(script))) return 2;
     game::RuntimeInitializer::InitBeforeSceneLoad();
     if (traceEvents) {
-        game::InGameEvents::SetGameEventTracer([](game::GameEventType e) {
-            std::printf("event %.*s\n", static_cast<int>(game::GameEventTypeName(e).size()),
-                        game::GameEventTypeName(e).data());
-            std::fflush(stdout);
-        });
+        game::InGameEvents::SetGameEventTracer(
+            [](game::GameEventType e) { Trace("event", game::GameEventTypeName(e)); });
+        game::InGameEvents::SetInputEventTracer(
+            [](game::InputEventType e) { Trace("input", game::InputEventTypeName(e)); });
     }
     if (!engine::SceneManager::LoadScene("Launch")) {
         std::fprintf(stderr, "catchback: the first scene \"Launch\" could not be loaded\n");

@@ -933,9 +933,18 @@ class BatchGuard {
 };
 }  // namespace
 
+std::string AssetDatabase::SceneFile(std::string_view name) const {
+    return _root + "/scenes/" + std::string(name) + ".scene.json";
+}
+
+bool AssetDatabase::HasSceneFile(std::string_view name) const {
+    std::error_code ec;
+    return IsSafeName(name) && std::filesystem::is_regular_file(SceneFile(name), ec);
+}
+
 bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
                                const std::function<void()>& beforeWake) {
-    std::string file = _root + "/scenes/" + std::string(name) + ".scene.json";
+    std::string file = SceneFile(name);
     std::string text;
     if (!IsSafeName(name) || !ReadText(file, text)) {
         Fault(file + ": no such scene file");

@@ -54,6 +54,8 @@ class AssetDatabase : public EngineSystem {
     /// The tag and layer names (the fallback set when the resource is missing).
     const TagsAndLayers& GetTagsAndLayers();
 
+    /// Whether the named scene has a file to build (a safe name whose file is there).
+    bool HasSceneFile(std::string_view name) const;
     /// Builds the named scene's file into `scene` inside one batch. With `keep` false (checking)
     /// everything built is dropped again. False when the file is faulty: nothing of it is left.
     /// `beforeWake` runs after a successful build, before the new objects get their hooks.
@@ -87,6 +89,7 @@ class AssetDatabase : public EngineSystem {
     void Fault(const std::string& text);
 
   private:
+    std::string SceneFile(std::string_view name) const;
     struct Pending {
         bool load = true;
         bool additive = false;

@@ -1,17 +1,14 @@
-// Screen size, context ids and command-line parsing: the platform pieces with no SDL in them.
+// Context ids and command-line parsing: the platform pieces with no SDL in them.
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
 
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/PlatformOptions.h"
-#include "engine/platform/Screen.h"
 
 namespace engine {
 
 namespace {
-int gScreenWidth = 540;
-int gScreenHeight = 960;
 std::uint64_t gContextId = 0;
 bool gContextEs = false;
 std::atomic<std::uint64_t> gNextContextId{1};
@@ -22,17 +19,6 @@ bool ParseInt(std::string_view text, int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace
-
-int Screen::Width() {
-    return gScreenWidth;
-}
-int Screen::Height() {
-    return gScreenHeight;
-}
-void Screen::SetSize(int width, int height) {
-    gScreenWidth = width > 0 ? width : 1;
-    gScreenHeight = height > 0 ? height : 1;
-}
 
 std::uint64_t GraphicsContext::CurrentId() {
     return gContextId;
@@ -77,6 +63,8 @@ bool ParsePlatformArgs(int argc, const char* const* argv, PlatformOptions& optio
             options.offscreen = true;
         } else if (i > 0 && a == "--fullscreen") {
             options.fullscreen = true;
+        } else if (i > 0 && a == "--fixed-step") {
+            options.fixedStep = true;
         } else if (i > 0 && a == "--windowed") {
             if (!value(v)) return false;
             if (!ParseWindowSize(v, options.width, options.height)) {

@@ -44,8 +44,8 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
-        // A captured picture must not depend on how fast this machine happens to be.
-        if (capture) dt = 1.0f / 60.0f;
+        // A captured picture or a replayed play must not depend on how fast this machine is.
+        if (capture || options.fixedStep) dt = 1.0f / 60.0f;
         engine.Step(dt);
         ++frames;
 

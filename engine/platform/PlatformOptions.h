@@ -19,6 +19,9 @@ struct PlatformOptions {
     std::string screenshotPath;
     /// The frame to capture (1 = the first frame).
     int atFrame = 1;
+    /// Step fixed 1/60 s frames whatever the real time (still paced to the frame rate), so a
+    /// replayed play runs exactly as recorded.
+    bool fixedStep = false;
     /// Stop after this many frames (-1: run until quit).
     int maxFrames = -1;
     /// Window title.
@@ -29,7 +32,7 @@ struct PlatformOptions {
 bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 /// Takes the platform flags out of a command line: --windowed WxH, --offscreen, --fullscreen,
-/// --screenshot FILE, --at-frame N. Everything else is returned in `rest` in order (argv[0]
+/// --fixed-step, --screenshot FILE, --at-frame N. Everything else is returned in `rest` in order (argv[0]
 /// included). Returns false with a message in `error` for a malformed value.
 bool ParsePlatformArgs(int argc, const char* const* argv, PlatformOptions& options,
                        std::vector<std::string>& rest, std::string& error);

@@ -1,15 +1,5 @@
 #pragma once
 
-namespace engine {
-
-/// The size of the drawing surface in pixels. The window keeps it current; without a window it
-/// is the default portrait phone size, and tests may set it.
-class Screen {
-  public:
-    static int Width();
-    static int Height();
-    /// Sets the size (the window does this on creation and on every resize).
-    static void SetSize(int width, int height);
-};
-
-}  // namespace engine
+// The screen's state lives in the core (engine/runtime/Screen.h) so that input can convert
+// positions without the platform; the window keeps it current.
+#include "engine/runtime/Screen.h"

@@ -23,7 +23,13 @@ namespace {
 Window* gCurrent = nullptr;
 
 Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
     switch (k) {
+        case SDLK_KP_0:
+            return Key::Digit0;
         case SDLK_ESCAPE:
             return Key::Escape;
         case SDLK_AC_BACK:
@@ -47,6 +53,23 @@ Key MapKey(SDL_Keycode k) {
         default:
             return Key::Unknown;
     }
+}
+
+// Touches that land where they are on the window. Touchpads (indirect devices) move the mouse
+// instead, and SDL's own stand-in device for mouse-made touches is the mouse.
+bool IsScreenTouch(SDL_TouchID device) {
+    if (device == SDL_MOUSE_TOUCHID) return false;
+    SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+    return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+}
+
+bool HasTouchScreen() {
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n; ++i) {
+        SDL_TouchID device = SDL_GetTouchDevice(i);
+        if (device != SDL_MOUSE_TOUCHID && SDL_GetTouchDeviceType(device) == SDL_TOUCH_DEVICE_DIRECT)
+            return true;
+    }
+    return false;
 }
 
 // Mesa unloads its driver when the last display goes away at exit, after which anything the
@@ -146,6 +169,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     gCurrent = win.get();
     win->RefreshSize();
     win->SetVSync(0);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    Screen::SetDpi(dpi);
     return win;
 }
 
@@ -177,6 +203,11 @@ bool Window::PollEvents(InputSystem* input) {
         float sy = static_cast<float>(_height) / static_cast<float>(wh > 0 ? wh : 1);
         return Vec2(static_cast<float>(x) * sx, static_cast<float>(_height) - static_cast<float>(y) * sy);
     };
+    // Fingers come as fractions of the window, top-left origin.
+    auto fingerPixels = [&](const SDL_TouchFingerEvent& f) {
+        return Vec2(f.x * static_cast<float>(_width), (1.0f - f.y) * static_cast<float>(_height));
+    };
+    if (input && HasTouchScreen()) input->SetTouchScreen(true);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -187,18 +218,40 @@ bool Window::PollEvents(InputSystem* input) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     RefreshSize();
+                // Fingers held while the window loses focus never report lifting to it.
+                if (input && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->QueueCancelAllTouches();
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (input) input->QueueCancelAllTouches();
+                break;
+            // SDL makes mouse events from touches and (on phones) touches from the mouse; only
+            // the real ones count, so one finger is never also a mouse press, nor a click a touch.
             case SDL_MOUSEBUTTONDOWN:
-                if (input && e.button.button == SDL_BUTTON_LEFT)
-                    input->QueuePointerDown(toPixels(e.button.x, e.button.y));
+                if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input->QueueMouseDown(toPixels(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (input && e.button.button == SDL_BUTTON_LEFT)
-                    input->QueuePointerUp(toPixels(e.button.x, e.button.y));
+                if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input->QueueMouseUp(toPixels(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (input) input->QueuePointerMove(toPixels(e.motion.x, e.motion.y));
+                if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input->QueueMouseMove(toPixels(e.motion.x, e.motion.y));
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const SDL_TouchFingerEvent& f = e.tfinger;
+                if (!input || !IsScreenTouch(f.touchId)) break;
+                input->SetTouchScreen(true);  // some systems list a touch screen only once it is touched
+                if (e.type == SDL_FINGERDOWN)
+                    input->QueueFingerDown(f.touchId, f.fingerId, fingerPixels(f));
+                else if (e.type == SDL_FINGERMOTION)
+                    input->QueueFingerMove(f.touchId, f.fingerId, fingerPixels(f));
+                else
+                    input->QueueFingerUp(f.touchId, f.fingerId, fingerPixels(f));
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 Key k = MapKey(e.key.keysym.sym);

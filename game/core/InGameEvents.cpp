@@ -37,4 +37,9 @@ std::function<void(GameEventType)>& InGameEvents::Tracer() {
     return tracer;
 }
 
+std::function<void(InputEventType)>& InGameEvents::InputTracer() {
+    static std::function<void(InputEventType)> tracer;
+    return tracer;
+}
+
 }  // namespace game

@@ -47,6 +47,7 @@ class InGameEvents {
             if (Tracer()) Tracer()(value);
             GameChannel().Dispatch(value);
         } else if constexpr (std::is_same_v<E, InputEventType>) {
+            if (InputTracer()) InputTracer()(value);
             InputChannel().Dispatch(value);
         }
     }
@@ -64,11 +65,16 @@ class InGameEvents {
     static void SetGameEventTracer(std::function<void(GameEventType)> tracer) {
         Tracer() = std::move(tracer);
     }
+    /// Called with every input event as it is triggered, before its listeners (event tracing).
+    static void SetInputEventTracer(std::function<void(InputEventType)> tracer) {
+        InputTracer() = std::move(tracer);
+    }
 
   private:
     static GameEvents& GameChannel();
     static InputEvents& InputChannel();
     static std::function<void(GameEventType)>& Tracer();
+    static std::function<void(InputEventType)>& InputTracer();
 
     template <class I, class L>
     static I* As(L* p) {

@@ -49,6 +49,10 @@ engine::Scene* FindScene(std::uint64_t handle) {
 
 }  // namespace
 
+bool GameManager::IsLevelScene(std::string_view name) {
+    return IsPlayableLevel(name);
+}
+
 void GameManager::Awake() {
     InGameEvents::Subscribe(this);
 }

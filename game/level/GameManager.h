@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
@@ -31,6 +32,8 @@ class GameManager : public engine::Behaviour, public IEventSubscribable<GameEven
     void GameOver();
     void OnTriggerEvent(GameEventType eventType) override;
 
+    /// Whether a scene is a level: in the scene list and not the launch, main or a menu scene.
+    static bool IsLevelScene(std::string_view name);
     /// Whether the stored next level index is at or past the end of the level list.
     static bool IsReachedMaxLevel();
     /// Enters the main scene again (next level, retry, reload) through the scene fade.

@@ -1,6 +1,8 @@
 // The game program as a player's machine and support staff run it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,7 +31,14 @@ class ProgramTest : public testsupport::TempDataFolder {
 TEST_F(ProgramTest, AFirstHeadlessLaunchAnnouncesTheLevelAndReportsIt) {
     std::string output;
     ASSERT_EQ(Run("--headless --frames 120 --trace-events", output), 0) << output;
-    EXPECT_NE(output.find("event LevelLoaded\n"), std::string::npos) << output;
+    // "event LevelLoaded frame=<n> time=<game seconds to the millisecond>"; headless frames are 1/60 s.
+    const std::size_t at = output.find("event LevelLoaded frame=");
+    ASSERT_NE(at, std::string::npos) << output;
+    int frame = 0;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "event LevelLoaded frame=%d", &frame), 1);
+    char line[96];
+    std::snprintf(line, sizeof line, "event LevelLoaded frame=%d time=%.3f\n", frame, frame / 60.0);
+    EXPECT_EQ(output.compare(at, std::strlen(line), line), 0) << output;
 
     std::ifstream file(_dir / "analytics.jsonl");
     std::stringstream lines;

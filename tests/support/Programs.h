@@ -17,11 +17,9 @@ inline std::filesystem::path ProgramInBuild(const std::string& name) {
     return ec ? std::filesystem::path() : self.parent_path().parent_path() / name;
 }
 
-/// Runs `program` with `arguments` (already quoted as needed) through the shell; appends what it
-/// prints (stdout and stderr) to `output` and returns its exit status, -1 if it did not exit.
-inline int RunProgram(const std::filesystem::path& program, const std::string& arguments,
-                      std::string& output) {
-    std::string command = "'" + program.string() + "' " + arguments + " 2>&1";
+/// Runs a shell command; appends what it writes to its standard output to `output` and returns its
+/// exit status, -1 if it did not exit.
+inline int RunCommand(const std::string& command, std::string& output) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
@@ -29,6 +27,19 @@ inline int RunProgram(const std::filesystem::path& program, const std::string& a
         output += buffer;
     int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Runs `program` with `arguments` (already quoted as needed) through the shell; appends what it
+/// prints (stdout and stderr) to `output` and returns its exit status, -1 if it did not exit.
+inline int RunProgram(const std::filesystem::path& program, const std::string& arguments,
+                      std::string& output) {
+    return RunCommand("'" + program.string() + "' " + arguments + " 2>&1", output);
+}
+
+/// As RunProgram, but keeps only what the program writes to stderr.
+inline int RunProgramErrors(const std::filesystem::path& program, const std::string& arguments,
+                            std::string& errors) {
+    return RunCommand("'" + program.string() + "' " + arguments + " 2>&1 >/dev/null", errors);
 }
 
 }  // namespace testsupport

@@ -254,17 +254,23 @@ TEST_F(EventBusTest, EveryEventHasItsFixedValueAndName) {
     EXPECT_EQ(game::GameEventTypeName(static_cast<GameEventType>(28)), "?");
 }
 
-TEST_F(EventBusTest, TheTracerSeesEveryGameEventBeforeItsListeners) {
+TEST_F(EventBusTest, EachTracerSeesTheEventsOfItsChannelBeforeTheirListeners) {
     Journal journal;
     Listener l(journal, "l");
     InGameEvents::Subscribe(&l);
     InGameEvents::SetGameEventTracer(
         [&](GameEventType e) { journal.push_back("event " + std::string(game::GameEventTypeName(e))); });
+    InGameEvents::SetInputEventTracer(
+        [&](InputEventType e) { journal.push_back("input " + std::string(game::InputEventTypeName(e))); });
     InGameEvents::Trigger(GameEventType::LevelLoaded);
     InGameEvents::Trigger(InputEventType::BeginTouch);
+    InGameEvents::Trigger(InputEventType::EndTouch);
     InGameEvents::SetGameEventTracer(nullptr);
+    InGameEvents::SetInputEventTracer(nullptr);
     InGameEvents::Trigger(GameEventType::LevelStart);
-    EXPECT_EQ(journal, (Journal{"event LevelLoaded", "l:LevelLoaded", "l:BeginTouch", "l:LevelStart"}));
+    InGameEvents::Trigger(InputEventType::BeginTouch);
+    EXPECT_EQ(journal, (Journal{"event LevelLoaded", "l:LevelLoaded", "input BeginTouch", "l:BeginTouch",
+                                "input EndTouch", "l:EndTouch", "l:LevelStart", "l:BeginTouch"}));
     InGameEvents::Dispose(&l);
 }
 

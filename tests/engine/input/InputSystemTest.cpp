@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 
 using namespace engine;
 
@@ -60,6 +61,15 @@ TEST(InputSystemTest, KeysGoDownOnceWhileHeld) {
     engine.Step();
     EXPECT_FALSE(Input::GetKey(Key::Escape));
     EXPECT_FALSE(Input::GetKey(Key::Space));
+
+    // Letters and digits have their own state, the last of each range included.
+    for (Key key : {Key::A, Key::K, Key::Z, Key::Digit0, Key::Digit8, Key::Digit9})
+        in.QueueKey(key, true);
+    engine.Step();
+    for (Key key : {Key::A, Key::K, Key::Z, Key::Digit0, Key::Digit8, Key::Digit9})
+        EXPECT_TRUE(Input::GetKeyDown(key)) << static_cast<int>(key);
+    EXPECT_FALSE(Input::GetKey(Key::B));
+    EXPECT_FALSE(Input::GetKey(Key::Digit1));
 }
 
 TEST(InputSystemTest, EventsQueuedDuringAFrameApplyAtTheNextInputStep) {
@@ -69,4 +79,28 @@ TEST(InputSystemTest, EventsQueuedDuringAFrameApplyAtTheNextInputStep) {
     EXPECT_FALSE(Input::PointerPressed()) << "nothing changes until the frame samples input";
     engine.Step();
     EXPECT_TRUE(Input::PointerPressed());
+}
+
+TEST(InputSystemTest, OnADesktopTheMouseIsThePrimaryPointerAndStaysOnTheScreen) {
+    Engine engine;
+    InputSystem& in = engine.GetSystem<InputSystem>();
+    EXPECT_FALSE(Input::TouchSupported());
+    in.QueueMouseDown({100, 200});
+    engine.Step();
+    EXPECT_TRUE(Input::MouseWentDown());
+    EXPECT_TRUE(Input::MouseHeld());
+    EXPECT_EQ(Input::TouchCount(), 0) << "a click is not a touch";
+    EXPECT_TRUE(Input::PointerBegan());
+
+    // A drag out of the window (the mouse is captured while held) is clipped to the screen's edge.
+    in.QueueMouseMove({-40, Screen::Height() + 300.0f});
+    engine.Step();
+    EXPECT_EQ(Input::MousePosition(), Vec2(0, static_cast<float>(Screen::Height())));
+    EXPECT_EQ(Input::PointerPosition(), Input::MousePosition());
+    in.QueueMouseUp({Screen::Width() + 1.0f, 10});
+    engine.Step();
+    EXPECT_TRUE(Input::MouseWentUp());
+    EXPECT_TRUE(Input::PointerEnded());
+    EXPECT_FALSE(Input::PointerCanceled());
+    EXPECT_EQ(Input::MousePosition(), Vec2(static_cast<float>(Screen::Width()), 10));
 }
