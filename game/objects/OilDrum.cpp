@@ -29,7 +29,8 @@ void OilDrum::Awake() {
 
 void OilDrum::OnHitBall() {
     _exploded = true;
-    if (_explosionEffect) engine::Instantiate(*_explosionEffect, GetTransform().Position(), engine::Quat::Identity());
+    if (_explosionEffect)
+        engine::Instantiate(*_explosionEffect, GetTransform().Position(), engine::Quat::Identity());
     if (engine::SceneObject* model = _model.Get()) model->SetActive(false);
     if (engine::Collider* collider = _ballCollider.Get()) collider->SetEnabled(false);
     if (LockOnTarget* target = _lockOnTarget.Get()) target->SetLockable(false);
@@ -42,9 +43,11 @@ void OilDrum::OnHitBall() {
 void OilDrum::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& object = other.GetSceneObject();
     if (object.Layer() == LayerNo::INTERACTIVE_OBJECT && object.CompareTag(TagName::WOOD_SCAFFOLD)) {
-        if (IInteractiveObject* scaffold = object.GetComponentInParent<IInteractiveObject>(true)) scaffold->OnHitBall();
+        if (IInteractiveObject* scaffold = object.GetComponentInParent<IInteractiveObject>(true))
+            scaffold->OnHitBall();
     } else if (object.Layer() == LayerNo::ENEMY) {
-        if (EnemyCore* enemy = object.GetComponentInParent<EnemyCore>(true)) enemy->ApplyDamage(GetTransform(), DRUM_DAMAGE);
+        if (EnemyCore* enemy = object.GetComponentInParent<EnemyCore>(true))
+            enemy->ApplyDamage(GetTransform(), DRUM_DAMAGE);
     }
 }
 

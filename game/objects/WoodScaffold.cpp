@@ -19,7 +19,8 @@ constexpr float SPIN = 700.0f;
 
 void WoodScaffold::Awake() {
     SetDamageAreaEnabled(false);
-    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) _partRigidbodies.emplace_back(body);
+    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true))
+        _partRigidbodies.emplace_back(body);
 }
 
 void WoodScaffold::SetDamageAreaEnabled(bool isEnabled) {
