@@ -3,6 +3,9 @@
 //   catchback [--headless [--frames N]] [--offscreen] [--windowed WxH] [--fullscreen]
 //             [--screenshot FILE --at-frame N] [--data-dir DIR] [--trace-events]
 //   catchback save show [--raw] | save set KEY VALUE [--raw] | save reset      (with --data-dir)
+//
+// A run of N frames (--headless, or --frames in the window) fails when no level loaded in it.
+// Messages for the player go to stderr as "catchback: ..." in every build.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include "engine/audio/SoundEffects.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformOptions.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/GameEventType.h"
@@ -22,6 +26,13 @@
 #include "game/data/SaveCommands.h"
 
 namespace {
+
+// What the player must know is said on stderr in every build (the log reaches stderr only in
+// development builds): stored progress that is not kept, a damaged save moved aside, a run in
+// which no level loaded.
+void TellPlayer(const std::string& text) {
+    std::fprintf(stderr, "catchback: %s\n", text.c_str());
+}
 
 int Print(const game::SaveCommands::Result& r) {
     if (!r.output.empty()) std::fputs(r.output.c_str(), stdout);
@@ -36,9 +47,7 @@ int ExitCode(engine::Engine& engine, int loopCode) {
             // Development builds have already logged it to stderr; release builds log nowhere.
             if (!engine::Application::IsDevelopmentBuild())
                 for (auto& name : settings->MissingAssets())
-                    std::fprintf(stderr,
-                                 "catchback: the settings asset \"%s\" is missing; the game cannot start\n",
-                                 name.c_str());
+                    TellPlayer("the settings asset \"" + name + "\" is missing; the game cannot start");
             return 1;
         }
     }
@@ -65,6 +74,23 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "frames to run headless (or in the window loop)");
     app.add_option("--data-dir", dataDir, "folder for stored progress and analytics");
     app.add_flag("--trace-events", traceEvents, "print one line per game event");
+    // The window flags were taken off the command line above; they are listed for --help only.
+    const char* WINDOW = "Window and pictures";
+    bool listedFlag = false;
+    std::string listedValue;
+    app.add_flag("--offscreen", listedFlag, "render off screen (also when there is no display)")
+        ->group(WINDOW);
+    app.add_option("--windowed", listedValue, "window size in pixels (default 540x960)")
+        ->type_name("WxH")
+        ->group(WINDOW);
+    app.add_flag("--fullscreen", listedFlag, "start in full screen")->group(WINDOW);
+    app.add_option("--screenshot", listedValue,
+                   "write a frame as PNG and quit (frames are then fixed 1/60 s)")
+        ->type_name("FILE")
+        ->group(WINDOW);
+    app.add_option("--at-frame", listedValue, "the frame --screenshot writes (default 1)")
+        ->type_name("N")
+        ->group(WINDOW);
 
     bool raw = false;
     std::string key, value;
@@ -90,6 +116,7 @@ int main(int argc, char** argv) {
     }
 
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    engine::PlayerPrefs::SetNoticeHandler(TellPlayer);
 
     if (save->parsed()) {
         if (show->parsed()) return Print(game::SaveCommands::Show(raw));
@@ -98,26 +125,34 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
     engine::Engine engine;
     game::RuntimeInitializer::InitBeforeSceneLoad();
-    if (traceEvents) {
-        game::InGameEvents::SetGameEventTracer([](game::GameEventType e) {
-            std::printf("event %.*s\n", static_cast<int>(game::GameEventTypeName(e).size()),
-                        game::GameEventTypeName(e).data());
-            std::fflush(stdout);
-        });
-    }
+    game::InGameEvents::SetGameEventTracer([&levelLoaded, traceEvents](game::GameEventType e) {
+        if (e == game::GameEventType::LevelLoaded) levelLoaded = true;
+        if (!traceEvents) return;
+        std::printf("event %.*s\n", static_cast<int>(game::GameEventTypeName(e).size()),
+                    game::GameEventTypeName(e).data());
+        std::fflush(stdout);
+    });
     if (!engine::SceneManager::LoadScene("Launch")) {
-        std::fprintf(stderr, "catchback: the first scene \"Launch\" could not be loaded\n");
+        TellPlayer("the first scene \"Launch\" could not be loaded");
         return 1;
     }
+    // A run of a given number of frames is a check that the game reaches play.
+    auto levelCheck = [&](int code) {
+        if (code != 0 || levelLoaded) return code;
+        TellPlayer("no level loaded in " + std::to_string(frames) + " frames");
+        return 1;
+    };
 
     if (headless) {
         engine.RunFrames(frames);
-        return ExitCode(engine, 0);
+        return levelCheck(ExitCode(engine, 0));
     }
     if (app.count("--frames")) platform.maxFrames = frames;
     // Pictures for tests and people are taken silently; a real window plays sound.
     if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
-    return ExitCode(engine, engine::RunPlatformLoop(engine, platform));
+    int code = ExitCode(engine, engine::RunPlatformLoop(engine, platform));
+    return app.count("--frames") ? levelCheck(code) : code;
 }

@@ -147,14 +147,14 @@ std::vector<int> Data::Deserialize(std::string_view text) {
 
 std::vector<int> Data::GetList(std::string_view key) {
     std::string text = PlayerPrefs::GetString(key, "");
-    if (text.empty()) return {0};
+    if (text.empty()) return DefaultList();
     std::string error;
     if (std::optional<std::vector<int>> list = TryDeserialize(text, &error)) return std::move(*list);
     // A damaged text must not stop every later read of the skins: play on with the default
     // list, and leave the text for support to inspect until the next write replaces it.
     engine::Log::Error("stored progress: " + std::string(key) + " cannot be read (" + error +
                        "); using the default list [0]");
-    return {0};
+    return DefaultList();
 }
 
 void Data::SetList(std::string_view key, const std::vector<int>& list) {

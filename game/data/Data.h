@@ -86,6 +86,8 @@ class Data {
     static std::optional<std::vector<int>> TryDeserialize(std::string_view text,
                                                           std::string* error = nullptr);
 
+    /// The list a fresh save has under a list key: [0].
+    static std::vector<int> DefaultList() { return {0}; }
     /// The list stored under a list key; [0] when absent or unreadable (then an error is logged).
     static std::vector<int> GetList(std::string_view key);
     /// Encodes and stores a list under a list key.
