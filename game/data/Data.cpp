@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Log.h"
 #include "game/data/Base64.h"
+#include "game/data/LevelNumber.h"
 #include "game/data/NrbfIntList.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void Data::SetClearCount(int value) {
     Set(ClearCountKey, value);
 }
 void Data::IncrementClearCount() {
-    Set(ClearCountKey, GetClearCount() + 1);
+    Set(ClearCountKey, LevelNumber::Next(GetClearCount()));
 }
 void Data::DecrementClearCount() {
     if (int count = GetClearCount(); count > 0) Set(ClearCountKey, count - 1);
@@ -55,7 +56,7 @@ void Data::SetNextLevelIndex(int value) {
     Set(NextLevelIndexKey, value);
 }
 void Data::IncrementNextLevelIndex() {
-    Set(NextLevelIndexKey, GetNextLevelIndex() + 1);
+    Set(NextLevelIndexKey, LevelNumber::Next(GetNextLevelIndex()));
 }
 void Data::DecrementNextLevelIndex() {
     if (int index = GetNextLevelIndex(); index > 0) Set(NextLevelIndexKey, index - 1);
