@@ -1,6 +1,7 @@
 // The game program as a player's machine and support staff run it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -185,6 +186,28 @@ TEST_F(ProgramTest, AMachineWithoutSoundPlaysSilentlyWithOneLine) {
     for (std::string line; std::getline(lines, line);)
         soundLines += line.find("sound") != std::string::npos || line.find("audio") != std::string::npos;
     EXPECT_LE(soundLines, 1) << run.output;
+}
+
+// The software GL driver queues work until a frame is finished; a long off-screen run must not
+// pile it up.
+TEST_F(ProgramTest, OffscreenPicturesAtLateFramesTakeNoMoreMemoryThanEarlyOnes) {
+    // The address sanitizer holds freed memory back for a while (256 MB by default); keep that
+    // small so that it does not count as growth.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    testsupport::ChildConditions conditions;
+    conditions.setVariables = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=16"}};
+    long peak[2] = {};
+    const int frames[2] = {60, 1200};
+    for (int i = 0; i < 2; ++i) {
+        const std::string png = (_dir / ("frame-" + std::to_string(frames[i]) + ".png")).string();
+        testsupport::ProgramRun run = RunUnder(
+            {"--offscreen", "--screenshot", png, "--at-frame", std::to_string(frames[i])}, _dir, conditions);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(fs::exists(png));
+        peak[i] = run.peakKilobytes;
+    }
+    EXPECT_LE(peak[1], peak[0] * 12 / 10)
+        << "peak memory at frame 60: " << peak[0] << " KB, at frame 1200: " << peak[1] << " KB";
 }
 
 }  // namespace
