@@ -136,6 +136,8 @@ TEST_F(ProgramTest, ProgressThatCannotBeSavedIsSaidOnceAndNeverReportedAsSaved) 
         testsupport::ProgramRun game = RunUnder({"--headless", "--frames", "120"}, place, conditions);
         EXPECT_EQ(game.exitCode, 0) << game.output;
         EXPECT_EQ(PlayerLines(game.output, "cannot be saved"), 1) << game.output;
+        std::error_code ec;
+        fs::permissions(place, fs::perms::owner_all, fs::perm_options::add, ec);  // so it can be removed
     }
 }
 
