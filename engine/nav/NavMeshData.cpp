@@ -19,6 +19,10 @@ namespace {
 
 // Polygons the queries may visit carry this flag (Detour's default filter skips flag 0).
 constexpr unsigned short WALKABLE_FLAG = 1;
+// Walkable islands smaller than this (in m²) are dropped, and regions smaller than the merge
+// area are joined to a neighbour where they can be.
+constexpr float MIN_ISLAND_AREA = 0.6f;
+constexpr float MERGE_REGION_AREA = 4.0f;
 // Search nodes of the query object; only nearest-point searches use it.
 constexpr int QUERY_NODES = 512;
 // A grid larger than this many columns is refused: a voxel size far too small for the level
@@ -174,8 +178,11 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, con
     cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
+    // Islands smaller than a table top are dropped, regions under 4 m² merged into neighbours;
+    // Recast counts both in voxels.
+    const float voxelArea = cfg.cs * cfg.cs;
+    cfg.minRegionArea = static_cast<int>(std::ceil(MIN_ISLAND_AREA / voxelArea));
+    cfg.mergeRegionArea = static_cast<int>(std::ceil(MERGE_REGION_AREA / voxelArea));
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;

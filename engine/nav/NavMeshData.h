@@ -21,7 +21,7 @@ struct NavBuildSettings {
     /// The steepest walkable slope, in degrees.
     float agentSlope = 45.0f;
     /// The size of a ground sample across; the vertical sample is half of it.
-    float voxelSize = 0.1f;
+    float voxelSize = 0.15f;
 };
 
 /// A built navigation mesh and its queries (Recast builds it, Detour answers). Made only by

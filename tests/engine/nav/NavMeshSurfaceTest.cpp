@@ -40,12 +40,16 @@ SceneObject& Box(const std::string& name, SceneObject* parent, Vec3 centre, Vec3
 }
 
 // A 20 x 20 floor with its top at y = 0 and a wall 1 wide, 2 high and 6 long across x = 0,
-// both under the surface's object.
+// both under the surface's object. Voxels of 0.1, so that distances can be checked to a
+// voxel or two.
 class NavMeshSurfaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         level = &SceneObject::Create("Level");
         surface = &level->AddComponent<NavMeshSurface>();
+        NavBuildSettings fine;
+        fine.voxelSize = 0.1f;
+        surface->SetSettings(fine);
         Box("Ground", level, {0, -0.5f, 0}, {20, 1, 20});
         wall = &Box("Wall", level, {0, 1, 0}, {1, 2, 6});
     }
@@ -265,7 +269,7 @@ TEST(NavMeshRenderMeshTest, MarkedMeshesCountAndMirroredOnesStillFaceUp) {
                           });
 
     // Colliders are ignored when only meshes count, and the other way round.
-    Box("Rock", &level, {0, 1, -5}, {2, 2, 2});
+    Box("Rock", &level, {0, 1, -5}, {3, 2, 3});
     ASSERT_TRUE(surface.BuildNavMesh());
     EXPECT_TRUE(surface.IsOnNavMesh({0, 0, -5}));
     surface.SetGeometry(NavMeshSurface::UseGeometry::Both);
