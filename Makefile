@@ -43,8 +43,13 @@ test-asan: deps
 
 test: test-dev test-asan
 
+# Every benchmark runs for at least BENCH_MIN_TIME seconds; none sets its own. For figures to
+# compare, pin to one core: make bench BENCH_CPU=3
+BENCH_MIN_TIME ?= 1
+BENCH_CPU ?=
 bench: release
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in build/release/bench/bench_*; do echo "== $$b"; \
+		$(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) $$b --benchmark_min_time=$(BENCH_MIN_TIME); done
 
 format:
 	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -4,6 +4,9 @@
 //             [--screenshot FILE --at-frame N] [--data-dir DIR] [--trace-events]
 //             [--input-script FILE] [--record-input FILE] [--seed N] [--level NAME]
 //   catchback save show [--raw] | save set KEY VALUE [--raw] | save reset      (with --data-dir)
+//
+// A run of N frames (--headless, or --frames in the window) fails when no level loaded in it.
+// Messages for the player go to stderr as "catchback: ..." in every build.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformOptions.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/GameEventType.h"
@@ -30,6 +34,13 @@
 #include "game/level/GameManager.h"
 
 namespace {
+
+// What the player must know is said on stderr in every build (the log reaches stderr only in
+// development builds): stored progress that is not kept, a damaged save moved aside, a run in
+// which no level loaded.
+void TellPlayer(const std::string& text) {
+    std::fprintf(stderr, "catchback: %s\n", text.c_str());
+}
 
 int Print(const game::SaveCommands::Result& r) {
     if (!r.output.empty()) std::fputs(r.output.c_str(), stdout);
@@ -65,8 +76,7 @@ bool PreparePlay(engine::Engine& engine, const PlayOptions& o, engine::InputScri
     if (o.seeded->count()) engine.Rng().Seed(o.seed);
     if (!o.level.empty()) {
         if (!game::GameManager::IsLevelScene(o.level)) {
-            std::fprintf(stderr, "catchback: --level: \"%s\" is not a level scene of the scene list\n",
-                         o.level.c_str());
+            TellPlayer("--level: \"" + o.level + "\" is not a level scene of the scene list");
             return false;
         }
         if (!engine.GetSystem<engine::AssetDatabase>().HasSceneFile(o.level)) {
@@ -103,9 +113,7 @@ int ExitCode(engine::Engine& engine, int loopCode) {
             // Development builds have already logged it to stderr; release builds log nowhere.
             if (!engine::Application::IsDevelopmentBuild())
                 for (auto& name : settings->MissingAssets())
-                    std::fprintf(stderr,
-                                 "catchback: the settings asset \"%s\" is missing; the game cannot start\n",
-                                 name.c_str());
+                    TellPlayer("the settings asset \"" + name + "\" is missing; the game cannot start");
             return 1;
         }
     }
@@ -135,6 +143,22 @@ int main(int argc, char** argv) {
                  "print one line per game or input event, with frame and time");
     PlayOptions play;
     AddPlayOptions(app, play);
+    // The window flags were taken off the command line above; they are listed for --help only.
+    const char* WINDOW = "Window and pictures";
+    bool listedFlag = false;
+    std::string listedValue;
+    app.add_flag("--offscreen", listedFlag, "render off screen (also when there is no display)")->group(WINDOW);
+    app.add_option("--windowed", listedValue, "window size in pixels (default 540x960)")
+        ->type_name("WxH")
+        ->group(WINDOW);
+    app.add_flag("--fullscreen", listedFlag, "start in full screen")->group(WINDOW);
+    app.add_flag("--fixed-step", listedFlag, "step fixed 1/60 s frames whatever the real time")->group(WINDOW);
+    app.add_option("--screenshot", listedValue, "write a frame as PNG and quit (frames are then fixed 1/60 s)")
+        ->type_name("FILE")
+        ->group(WINDOW);
+    app.add_option("--at-frame", listedValue, "the frame --screenshot writes (default 1)")
+        ->type_name("N")
+        ->group(WINDOW);
 
     bool raw = false;
     std::string key, value;
@@ -160,6 +184,7 @@ int main(int argc, char** argv) {
     }
 
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    engine::PlayerPrefs::SetNoticeHandler(TellPlayer);
 
     if (save->parsed()) {
         if (show->parsed()) return Print(game::SaveCommands::Show(raw));
@@ -174,26 +199,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", scriptError.c_str());  // before anything runs
         return 2;
     }
+    bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
     engine::Engine engine;
     if (!PreparePlay(engine, play, std::move(script))) return 2;
     game::RuntimeInitializer::InitBeforeSceneLoad();
-    if (traceEvents) {
-        game::InGameEvents::SetGameEventTracer(
-            [](game::GameEventType e) { Trace("event", game::GameEventTypeName(e)); });
+    game::InGameEvents::SetGameEventTracer([&levelLoaded, traceEvents](game::GameEventType e) {
+        if (e == game::GameEventType::LevelLoaded) levelLoaded = true;
+        if (traceEvents) Trace("event", game::GameEventTypeName(e));
+    });
+    if (traceEvents)
         game::InGameEvents::SetInputEventTracer(
             [](game::InputEventType e) { Trace("input", game::InputEventTypeName(e)); });
-    }
     if (!engine::SceneManager::LoadScene("Launch")) {
-        std::fprintf(stderr, "catchback: the first scene \"Launch\" could not be loaded\n");
+        TellPlayer("the first scene \"Launch\" could not be loaded");
         return 1;
     }
+    // A run of a given number of frames is a check that the game reaches play.
+    auto levelCheck = [&](int code) {
+        if (code != 0 || levelLoaded) return code;
+        TellPlayer("no level loaded in " + std::to_string(frames) + " frames");
+        return 1;
+    };
 
     if (headless) {
         engine.RunFrames(frames);
-        return ExitCode(engine, 0);
+        return levelCheck(ExitCode(engine, 0));
     }
     if (app.count("--frames")) platform.maxFrames = frames;
     // Pictures for tests and people are taken silently; a real window plays sound.
     if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
-    return ExitCode(engine, engine::RunPlatformLoop(engine, platform));
+    int code = ExitCode(engine, engine::RunPlatformLoop(engine, platform));
+    return app.count("--frames") ? levelCheck(code) : code;
 }

@@ -1,6 +1,6 @@
 // One rendered frame off screen (540 x 960, Mesa's CPU rasteriser here): 500 lit objects of
-// mixed shapes under fog and sky, and 2,000 live particles in four effects. Reports the frame
-// time and the heap allocations per frame once the scene has settled.
+// mixed shapes under fog and sky, and 2,000 live particles in four effects. Reports the time of
+// a whole frame (drawn to the end) and the heap allocations per frame once the scene has settled.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/AllocationCounter.h"
@@ -96,7 +96,9 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         long before = allocations::Count();
         engine.Step();
-        window->SwapBuffers();  // finish the frame as the loop does, so the GPU work is counted
+        // Off screen this also waits until the frame is drawn, so the time is the whole frame's
+        // and not just the queuing of its commands.
+        window->SwapBuffers();
         allocations += allocations::Count() - before;
     }
     const RenderStats& stats = engine.GetSystem<RenderSystem>().Stats();
@@ -106,7 +108,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -95,6 +96,14 @@ bool SoundEffects::OpenDevice() {
     if (d.open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("sound: no audio, playing silently: ") + SDL_GetError());
+        return false;
+    }
+    // Asked to open a device on a machine without one, the ALSA library prints a screenful of
+    // its own errors; SDL has already listed ALSA's devices without a word, so ask it first.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::strcmp(driver, "alsa") == 0 && SDL_GetNumAudioDevices(0) == 0) {
+        Log::Warning("sound: no audio device, playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {

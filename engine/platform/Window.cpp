@@ -268,6 +268,10 @@ bool Window::PollEvents(InputSystem* input) {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+    // Off screen nothing ever waits for a frame, and the software driver keeps queuing the work
+    // of every frame not yet drawn (memory grows by hundreds of megabytes over a long run).
+    // Finishing each frame keeps it flat and makes a frame's time its whole cost.
+    if (_offscreen) glFinish();
 }
 
 void Window::SetVSync(int count) {

@@ -38,7 +38,7 @@ class Window {
 
     /// Hands pending events to `input` (may be null); false once the user asked to close.
     bool PollEvents(InputSystem* input);
-    /// Shows the frame just drawn.
+    /// Shows the frame just drawn; off screen, also waits until it is drawn.
     void SwapBuffers();
     /// 0 turns vertical sync off, 1 waits for every refresh.
     void SetVSync(int count);

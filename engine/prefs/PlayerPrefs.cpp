@@ -11,6 +11,7 @@ namespace {
 struct Holder {
     std::string folder;
     std::unique_ptr<PreferenceStore> store;
+    PlayerPrefs::NoticeHandler notice;
 };
 Holder& TheHolder() {
     static Holder holder;
@@ -23,10 +24,16 @@ PreferenceStore& PlayerPrefs::Store() {
     const std::string& folder = Application::PersistentDataPath();
     if (!h.store || h.folder != folder) {
         h.store.reset();
-        h.store = std::make_unique<PreferenceStore>(folder + "/" + FILE_NAME);
+        h.store = std::make_unique<PreferenceStore>(folder + "/" + FILE_NAME, [](const std::string& text) {
+            if (const NoticeHandler& notice = TheHolder().notice) notice(text);
+        });
         h.folder = folder;
     }
     return *h.store;
+}
+
+void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) {
+    TheHolder().notice = std::move(handler);
 }
 
 void PlayerPrefs::Close() {

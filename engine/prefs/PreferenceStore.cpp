@@ -20,6 +20,48 @@ bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+bool IsFailure(int rc) {
+    int primary = rc & 0xff;
+    return primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE;
+}
+
+// SQLite reads a name that starts with "file:" as a URI with options; an absolute path never
+// does, so a folder name cannot change what is opened.
+std::string FileName(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return ec ? "./" + path : absolute.string();
+}
+
+// The URI that opens `path` as a file nobody changes: read without the journal files, which a
+// read-only folder cannot hold.
+std::string ImmutableUri(const std::string& path) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : FileName(path)) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                     c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+sqlite3* OpenMemory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -42,6 +84,14 @@ struct PreferenceStore::Impl {
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
+    bool Connect(const std::string& name, int flags) {
+        Close();
+        lastRc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (lastRc != SQLITE_OK) return false;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+        return true;
+    }
     // Runs a statement that returns at most one row of interest; the caller reads the row.
     int Step(sqlite3_stmt* s) {
         lastRc = sqlite3_step(s);
@@ -55,89 +105,141 @@ struct PreferenceStore::Impl {
         lastRc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
         return lastRc;
     }
-    std::string Message() const { return db ? sqlite3_errmsg(db) : sqlite3_errstr(lastRc); }
+    // Whether the open database reads as whole; a damaged one leaves a damage code in lastRc.
+    bool QuickCheck() {
+        sqlite3_stmt* check = nullptr;
+        if (Prepare("PRAGMA quick_check", &check) != SQLITE_OK) return false;
+        bool ok = Step(check) == SQLITE_ROW &&
+                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        int rc = lastRc;
+        sqlite3_finalize(check);
+        if (!ok) lastRc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+        return ok;
+    }
+    bool PrepareStatements() {
+        if (Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") !=
+            SQLITE_OK)
+            return false;
+        // A table of another shape (not ours, or mangled) fails here and counts as damage.
+        if (Prepare("SELECT value FROM prefs WHERE key = ?1", &get) != SQLITE_OK ||
+            Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                    &set) != SQLITE_OK ||
+            Prepare("SELECT 1 FROM prefs WHERE key = ?1", &has) != SQLITE_OK ||
+            Prepare("DELETE FROM prefs WHERE key = ?1", &del) != SQLITE_OK ||
+            Prepare("DELETE FROM prefs", &delAll) != SQLITE_OK ||
+            Prepare("SELECT key FROM prefs ORDER BY key", &keys) != SQLITE_OK) {
+            if (lastRc == SQLITE_ERROR) lastRc = SQLITE_CORRUPT;
+            return false;
+        }
+        return true;
+    }
+    std::string Message() const {
+        return db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(lastRc);
+    }
 };
 
-PreferenceStore::PreferenceStore(std::string path) : _path(std::move(path)), _impl(std::make_unique<Impl>()) {
+PreferenceStore::PreferenceStore(std::string path, NoticeHandler notice)
+    : _path(std::move(path)), _notice(std::move(notice)), _impl(std::make_unique<Impl>()) {
     std::error_code ec;
     fs::path parent = fs::path(_path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-    if (Open()) return;
-    if (IsDamage(_impl->lastRc) || _impl->lastRc == SQLITE_CANTOPEN || _impl->lastRc == SQLITE_ERROR) {
-        Recover(_impl->Message().c_str());
+    if (OpenFile()) return;
+    const std::string why = _impl->Message();
+    if (IsDamage(_impl->lastRc)) {
+        Recover(why);
+        return;
+    }
+    fs::file_status status = fs::status(_path, ec);
+    if (fs::is_regular_file(status)) {
+        // The file is there but takes no writes: play on with what it holds.
+        if (ReadFileIntoMemory()) {
+            KeepInMemory(_path + " can be read but not written (" + why + ")", true);
+        } else if (IsDamage(_impl->lastRc) || (_impl->lastRc & 0xff) == SQLITE_ERROR) {
+            Recover(_impl->Message());
+        } else {
+            KeepInMemory(_path + " cannot be read (" + _impl->Message() + ")", false);
+        }
+    } else if (fs::exists(status)) {
+        Recover(why);  // something else is in the way (a folder of that name, say)
     } else {
-        Log::Error("preferences: cannot open " + _path + " (" + _impl->Message() +
-                   "); this run keeps its preferences in memory only");
-        _impl->Close();
-        _impl->inMemory = true;
-        OpenFresh();
+        KeepInMemory(_path + " cannot be created (" + why + ")", false);
     }
 }
 
 PreferenceStore::~PreferenceStore() = default;
 
-bool PreferenceStore::Open() {
+bool PreferenceStore::OpenFile() {
     Impl& m = *_impl;
-    m.Close();
-    const char* name = m.inMemory ? ":memory:" : _path.c_str();
-    m.lastRc = sqlite3_open_v2(name, &m.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (m.lastRc != SQLITE_OK) return false;
-    sqlite3_extended_result_codes(m.db, 1);
-    sqlite3_busy_timeout(m.db, BUSY_TIMEOUT_MS);
+    m.inMemory = false;
+    if (!m.Connect(FileName(_path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
+    // A file without write permission opens read-only without a word; writes would fail later.
+    if (sqlite3_db_readonly(m.db, "main") == 1) {
+        m.lastRc = SQLITE_READONLY;
+        return false;
+    }
     // WAL lets one process read while another commits; FULL sync makes a returned write durable.
-    if (!m.inMemory && m.Exec("PRAGMA journal_mode=WAL") != SQLITE_OK) return false;
+    if (m.Exec("PRAGMA journal_mode=WAL") != SQLITE_OK) return false;
     if (m.Exec("PRAGMA synchronous=FULL") != SQLITE_OK) return false;
-
-    sqlite3_stmt* check = nullptr;
-    if (m.Prepare("PRAGMA quick_check", &check) != SQLITE_OK) return false;
-    bool ok = m.Step(check) == SQLITE_ROW &&
-              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    int rc = m.lastRc;
-    sqlite3_finalize(check);
-    if (!ok) {
-        m.lastRc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-        return false;
-    }
-
-    if (m.Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") !=
-        SQLITE_OK)
-        return false;
-    // A table of another shape (not ours, or mangled) fails here and counts as damage.
-    if (m.Prepare("SELECT value FROM prefs WHERE key = ?1", &m.get) != SQLITE_OK ||
-        m.Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                  &m.set) != SQLITE_OK ||
-        m.Prepare("SELECT 1 FROM prefs WHERE key = ?1", &m.has) != SQLITE_OK ||
-        m.Prepare("DELETE FROM prefs WHERE key = ?1", &m.del) != SQLITE_OK ||
-        m.Prepare("DELETE FROM prefs", &m.delAll) != SQLITE_OK ||
-        m.Prepare("SELECT key FROM prefs ORDER BY key", &m.keys) != SQLITE_OK) {
-        if (m.lastRc == SQLITE_ERROR) m.lastRc = SQLITE_CORRUPT;
-        return false;
-    }
-    return true;
+    if (!m.QuickCheck()) return false;
+    return m.PrepareStatements();
 }
 
-bool PreferenceStore::OpenFresh() {
-    if (Open()) return true;
-    Log::Error("preferences: cannot create a fresh database at " +
-               (_impl->inMemory ? std::string(":memory:") : _path) + " (" + _impl->Message() +
-               "); this run keeps its preferences in memory only");
-    _impl->Close();
-    _impl->inMemory = true;
-    return Open();
+bool PreferenceStore::ReadFileIntoMemory() {
+    Impl& m = *_impl;
+    // Read-only first: it also reads what the journal files hold. Where they cannot be made
+    // (a read-only folder), the file alone is read as one nobody changes.
+    const std::pair<std::string, int> ways[] = {
+        {FileName(_path), SQLITE_OPEN_READONLY},
+        {ImmutableUri(_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : ways) {
+        if (m.Connect(name, flags) && m.QuickCheck()) return true;
+        if (IsDamage(m.lastRc)) return false;
+    }
+    return false;
 }
 
-void PreferenceStore::Recover(const char* why) {
-    std::string reason = why;
-    _impl->Close();
-    if (_impl->inMemory) {
-        OpenFresh();
-        return;
+void PreferenceStore::KeepInMemory(const std::string& why, bool copyFile) {
+    Impl& m = *_impl;
+    if (m.inMemory) return;
+    sqlite3* memory = OpenMemory();
+    bool copied = false;
+    if (memory && copyFile && m.db) {
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", m.db, "main");
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            copied = sqlite3_backup_finish(backup) == SQLITE_OK;
+        }
+        if (!copied) {
+            Log::Error("preferences: " + _path + " could not be read into memory (" +
+                       std::string(sqlite3_errmsg(memory)) + ")");
+            sqlite3_close_v2(memory);  // nothing half copied
+            memory = OpenMemory();
+        }
     }
+    m.Close();
+    m.db = memory;
+    m.inMemory = true;
+    if (m.db && !m.PrepareStatements() && copied) {
+        // The copied table has another shape: start this run's store empty.
+        m.Close();
+        m.db = OpenMemory();
+        copied = false;
+        if (m.db) m.PrepareStatements();
+    }
+    Log::Error("preferences: " + why + "; this run keeps its preferences in memory only");
+    Notify("progress cannot be saved: " + why +
+           (copied ? "; the game goes on with the stored progress, but nothing from this run will be kept"
+                   : "; nothing from this run will be kept"));
+}
+
+void PreferenceStore::Recover(const std::string& why) {
+    _impl->Close();
     std::error_code ec;
     if (!fs::exists(_path, ec)) {
-        // Nothing to move aside: the folder itself is unusable.
-        OpenFresh();
+        // Nothing to move aside: make the file again, or find that the folder is unusable.
+        if (!OpenFile()) KeepInMemory(_path + " cannot be created (" + _impl->Message() + ")", false);
         return;
     }
     std::string aside;
@@ -147,10 +249,8 @@ void PreferenceStore::Recover(const char* why) {
     }
     fs::rename(_path, aside, ec);
     if (ec && fs::exists(_path)) {
-        Log::Error("preferences: " + _path + " is damaged (" + reason + ") and cannot be moved aside (" +
-                   ec.message() + "); this run keeps its preferences in memory only");
-        _impl->inMemory = true;
-        Open();
+        KeepInMemory(_path + " is damaged (" + why + ") and cannot be moved aside (" + ec.message() + ")",
+                     false);
         return;
     }
     // The journal files belong to the damaged file; a fresh database must not replay them.
@@ -159,22 +259,46 @@ void PreferenceStore::Recover(const char* why) {
         if (fs::exists(_path + suffix, ignored)) fs::rename(_path + suffix, aside + suffix, ignored);
     }
     _movedAside = aside;
-    Log::Error("preferences: " + _path + " was damaged (" + reason + "); moved it to " + aside +
+    Log::Error("preferences: " + _path + " was damaged (" + why + "); moved it to " + aside +
                " and started a fresh one");
-    OpenFresh();
+    Notify("the stored progress in " + _path + " was damaged and could not be read; it was moved to " +
+           aside + " and play starts again from the beginning");
+    if (!OpenFile()) KeepInMemory(_path + " cannot be created (" + _impl->Message() + ")", false);
+}
+
+void PreferenceStore::Notify(const std::string& text) {
+    if (_notice) _notice(text);
+}
+
+bool PreferenceStore::IsSaving() const {
+    return !_impl->inMemory;
 }
 
 template <class F>
 auto PreferenceStore::Run(const char* what, F&& fn) -> decltype(fn()) {
     auto result = fn();
-    if (IsDamage(_impl->lastRc)) {
-        Recover(_impl->Message().c_str());
+    if (IsDamage(_impl->lastRc) && !_impl->inMemory) {
+        Recover(_impl->Message());
         result = fn();
     }
-    int primary = _impl->lastRc & 0xff;
-    if (primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE)
+    if (IsFailure(_impl->lastRc))
         Log::Error(std::string("preferences: ") + what + " failed: " + _impl->Message());
     return result;
+}
+
+template <class F>
+bool PreferenceStore::Write(const char* what, F&& fn) {
+    bool ok = Run(what, fn);
+    if (_impl->inMemory) return false;  // kept for this run only
+    if (ok) return true;
+    int primary = _impl->lastRc & 0xff;
+    // Another connection held the file for too long: the next write tries the file again.
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return false;
+    // Anything else (a full disk, a file made read-only) will fail again: go on in memory so
+    // that the run stays consistent with itself.
+    KeepInMemory("writing to " + _path + " failed (" + _impl->Message() + ")", true);
+    fn();
+    return false;
 }
 
 namespace {
@@ -214,7 +338,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
-    return Run("write", [&]() -> bool {
+    return Write("write", [&]() -> bool {
         Impl& m = *_impl;
         if (!m.set) return false;
         BindKey(m.set, key);
@@ -226,7 +350,7 @@ bool PreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return Run("write", [&]() -> bool {
+    return Write("write", [&]() -> bool {
         Impl& m = *_impl;
         if (!m.set) return false;
         BindKey(m.set, key);
@@ -249,7 +373,7 @@ bool PreferenceStore::HasKey(std::string_view key) {
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
-    return Run("delete", [&]() -> bool {
+    return Write("delete", [&]() -> bool {
         Impl& m = *_impl;
         if (!m.del) return false;
         BindKey(m.del, key);
@@ -260,7 +384,7 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 bool PreferenceStore::DeleteAll() {
-    return Run("delete", [&]() -> bool {
+    return Write("delete", [&]() -> bool {
         Impl& m = *_impl;
         if (!m.delAll) return false;
         bool ok = m.Step(m.delAll) == SQLITE_DONE;

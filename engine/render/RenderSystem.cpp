@@ -40,6 +40,13 @@ Mat4 Transposed(const Mat4& a) {
     return r;
 }
 
+// Negative when the matrix mirrors (an odd number of negative scales).
+float Determinant3(const Mat4& a) {
+    return a.m[0][0] * (a.m[1][1] * a.m[2][2] - a.m[2][1] * a.m[1][2]) -
+           a.m[1][0] * (a.m[0][1] * a.m[2][2] - a.m[2][1] * a.m[0][2]) +
+           a.m[2][0] * (a.m[0][1] * a.m[1][2] - a.m[1][1] * a.m[0][2]);
+}
+
 bool OnLayer(const Component& c, std::uint32_t mask) {
     return (mask >> static_cast<unsigned>(c.GetSceneObject().Layer())) & 1u;
 }
@@ -419,9 +426,14 @@ void RenderSystem::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const
     glUniform1f(s.time, static_cast<float>(_engine.GameTime()));
 
     const Mesh::SubMesh& sub = mesh.SubMeshes()[item.subMesh];
+    // A mirroring transform turns every triangle's winding over, so the side that counts as the
+    // front turns with it; otherwise a mirrored object is culled from the side it shows.
+    const bool mirrored = Determinant3(model) < 0.0f;
+    if (mirrored) glFrontFace(GL_CCW);
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
+    if (mirrored) glFrontFace(GL_CW);
     ++_stats.drawCalls;
 }
 

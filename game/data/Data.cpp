@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Log.h"
 #include "game/data/Base64.h"
+#include "game/data/LevelNumber.h"
 #include "game/data/NrbfIntList.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void Data::SetClearCount(int value) {
     Set(ClearCountKey, value);
 }
 void Data::IncrementClearCount() {
-    Set(ClearCountKey, GetClearCount() + 1);
+    Set(ClearCountKey, LevelNumber::Next(GetClearCount()));
 }
 void Data::DecrementClearCount() {
     if (int count = GetClearCount(); count > 0) Set(ClearCountKey, count - 1);
@@ -55,7 +56,7 @@ void Data::SetNextLevelIndex(int value) {
     Set(NextLevelIndexKey, value);
 }
 void Data::IncrementNextLevelIndex() {
-    Set(NextLevelIndexKey, GetNextLevelIndex() + 1);
+    Set(NextLevelIndexKey, LevelNumber::Next(GetNextLevelIndex()));
 }
 void Data::DecrementNextLevelIndex() {
     if (int index = GetNextLevelIndex(); index > 0) Set(NextLevelIndexKey, index - 1);
@@ -147,14 +148,14 @@ std::vector<int> Data::Deserialize(std::string_view text) {
 
 std::vector<int> Data::GetList(std::string_view key) {
     std::string text = PlayerPrefs::GetString(key, "");
-    if (text.empty()) return {0};
+    if (text.empty()) return DefaultList();
     std::string error;
     if (std::optional<std::vector<int>> list = TryDeserialize(text, &error)) return std::move(*list);
     // A damaged text must not stop every later read of the skins: play on with the default
     // list, and leave the text for support to inspect until the next write replaces it.
     engine::Log::Error("stored progress: " + std::string(key) + " cannot be read (" + error +
                        "); using the default list [0]");
-    return {0};
+    return DefaultList();
 }
 
 void Data::SetList(std::string_view key, const std::vector<int>& list) {

@@ -30,18 +30,20 @@ class Data {
     /// Coins owned.
     static int GetStoredCoin();
     static void SetStoredCoin(int value);
-    /// Levels cleared; the level number shown is this + 1.
+    /// Levels cleared; the level number shown is this + 1 (LevelNumber::ForClearCount).
     static int GetClearCount();
     static void SetClearCount(int value);
+    /// Stores one more, but never goes past the largest int.
     static void IncrementClearCount();
     /// Stores one less, but never goes below 0.
     static void DecrementClearCount();
     /// Scene name of the level being played; "" when a new one is to be picked.
     static std::string GetCurrentLevel();
     static void SetCurrentLevel(std::string_view levelName);
-    /// Index into the level list of the level to play next (no upper bound here).
+    /// Index into the level list of the level to play next (no bound here below the largest int).
     static int GetNextLevelIndex();
     static void SetNextLevelIndex(int value);
+    /// Stores one more, but never goes past the largest int.
     static void IncrementNextLevelIndex();
     /// Stores one less, but never goes below 0.
     static void DecrementNextLevelIndex();
@@ -86,6 +88,8 @@ class Data {
     static std::optional<std::vector<int>> TryDeserialize(std::string_view text,
                                                           std::string* error = nullptr);
 
+    /// The list a fresh save has under a list key: [0].
+    static std::vector<int> DefaultList() { return {0}; }
     /// The list stored under a list key; [0] when absent or unreadable (then an error is logged).
     static std::vector<int> GetList(std::string_view key);
     /// Encodes and stores a list under a list key.

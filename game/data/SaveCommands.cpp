@@ -100,13 +100,13 @@ SaveCommands::Result SaveCommands::Show(bool raw) {
                 }
                 std::string error;
                 std::optional<std::vector<int>> list =
-                    text.empty() ? std::optional<std::vector<int>>(std::vector<int>{0})
+                    text.empty() ? std::optional<std::vector<int>>(Data::DefaultList())
                                  : Data::TryDeserialize(text, &error);
                 if (list) {
                     out[key] = *list;
                 } else {
                     // Say what is wrong and what the game reads instead, rather than failing.
-                    out[key] = {{"damaged", error}, {"readsAs", std::vector<int>{0}}, {"stored", text}};
+                    out[key] = {{"damaged", error}, {"readsAs", Data::DefaultList()}, {"stored", text}};
                 }
                 break;
             }
@@ -165,16 +165,19 @@ SaveCommands::Result SaveCommands::Set(std::string_view key, std::string_view va
             if (!list)
                 return Refuse("save set: " + std::string(key) + " takes comma-separated integers, not \"" +
                               std::string(value) + "\"");
+            // No value means the list a fresh save has: a stored empty list would unlock nothing,
+            // not even the skin in use.
+            if (list->empty()) list = Data::DefaultList();
             stored = engine::PlayerPrefs::SetString(key, Data::Serialize(*list));
             break;
         }
     }
-    if (!stored) return Refuse("save set: writing " + std::string(key) + " failed");
+    if (!stored) return Refuse("save set: " + std::string(key) + " was not saved");
     return {0, "", note};
 }
 
 SaveCommands::Result SaveCommands::Reset() {
-    if (!engine::PlayerPrefs::DeleteAll()) return Refuse("save reset: erasing the stored progress failed");
+    if (!engine::PlayerPrefs::DeleteAll()) return Refuse("save reset: the stored progress was not erased");
     return {};
 }
 

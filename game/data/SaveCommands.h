@@ -23,10 +23,11 @@ class SaveCommands {
     /// decoded (a damaged one is reported as such), or with `raw` shown as their stored text.
     static Result Show(bool raw);
     /// Stores one value. Integer keys take a decimal integer, the vibration key true/false/1/0,
-    /// the level key any text, the skin lists a comma-separated list of integers (or with
-    /// `raw` a stored text as given). Unknown keys and malformed values are refused.
+    /// the level key any text, the skin lists a comma-separated list of integers (an empty one
+    /// stores the default [0]; with `raw` a stored text as given). Unknown keys and malformed
+    /// values are refused; a value that did not reach the file fails the command.
     static Result Set(std::string_view key, std::string_view value, bool raw);
-    /// Erases everything stored.
+    /// Erases everything stored; fails when the file was not changed.
     static Result Reset();
 };
 

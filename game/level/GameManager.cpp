@@ -13,6 +13,7 @@
 #include "game/data/Data.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelDatabase.h"
+#include "game/data/LevelNumber.h"
 #include "game/level/PlenkManager.h"
 
 namespace game {
@@ -64,7 +65,8 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     if (Data::GetCurrentLevel().empty() && Data::GetClearCount() == 0)
         if (PlenkManager* plenk = Analytics()) plenk->SendLevelUpEvent(1);
-    if (PlenkManager* plenk = Analytics()) plenk->SendLevelStartEvent(Data::GetClearCount() + 1);
+    if (PlenkManager* plenk = Analytics())
+        plenk->SendLevelStartEvent(LevelNumber::ForClearCount(Data::GetClearCount()));
     std::string levelName = PickLevel();
     if (levelName.empty()) return;
     Data::SetCurrentLevel(levelName);
@@ -142,7 +144,7 @@ void GameManager::GameClear() {
     Data::IncrementClearCount();
     if (PlenkManager* plenk = Analytics()) {
         plenk->SendLevelCompleteEvent();
-        plenk->SendLevelUpEvent(Data::GetClearCount() + 1);
+        plenk->SendLevelUpEvent(LevelNumber::ForClearCount(Data::GetClearCount()));
     }
     Data::SetCurrentLevel("");
     Data::IncrementNextLevelIndex();

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/game/data/TempDataFolder.h"
 #include "tests/support/Programs.h"
@@ -25,8 +27,22 @@ class ProgramTest : public testsupport::TempDataFolder {
     int Run(const std::string& arguments, std::string& output) {
         return testsupport::RunProgram(_game, arguments + " --data-dir '" + _dir.string() + "'", output);
     }
+    testsupport::ProgramRun RunUnder(std::vector<std::string> arguments, const fs::path& dataDir,
+                                     const testsupport::ChildConditions& conditions = {}) {
+        arguments.insert(arguments.end(), {"--data-dir", dataDir.string()});
+        return testsupport::RunProgramUnder(_game, arguments, conditions);
+    }
     fs::path _game;
 };
+
+// Lines the program printed for the player (in every build) that contain `needle`.
+int PlayerLines(const std::string& output, const std::string& needle) {
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.rfind("catchback: ", 0) == 0 && line.find(needle) != std::string::npos;
+    return count;
+}
 
 TEST_F(ProgramTest, AFirstHeadlessLaunchAnnouncesTheLevelAndReportsIt) {
     std::string output;
@@ -79,6 +95,130 @@ TEST_F(ProgramTest, SaveCommandsSetShowAndReset) {
     // The list is decoded for reading; raw shows the stored text instead.
     EXPECT_NE(output.find("\"UnlockedHandSkinKey\": [\n    0,\n    3,\n    5\n  ]"), std::string::npos)
         << output;
+}
+
+TEST_F(ProgramTest, ProgressThatCannotBeSavedIsSaidOnceAndNeverReportedAsSaved) {
+    enum class Place { AFile, ReadOnlyFolder, FullDisk };
+    struct Case {
+        const char* name;
+        Place place;
+        const char* shows;  // what save show prints for the clear count afterwards
+    };
+    const Case cases[] = {
+        {"the data folder is a file", Place::AFile, R"("ClearCountKey": 0)"},
+        {"a read-only folder holding a save", Place::ReadOnlyFolder, R"("ClearCountKey": 42)"},
+        {"a full disk", Place::FullDisk, R"("ClearCountKey": 42)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path place = _dir / c.name;
+        testsupport::ChildConditions conditions;
+        if (c.place == Place::AFile) {
+            std::ofstream(place) << "not a folder";
+        } else {
+            ASSERT_EQ(RunUnder({"save", "set", "ClearCountKey", "42"}, place).exitCode, 0);
+        }
+        if (c.place == Place::ReadOnlyFolder) {
+            fs::permissions(_dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+            fs::permissions(place, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+            conditions.unprivileged = true;
+            if (!testsupport::WritesAreRefused(place)) {
+                std::printf("[  SKIPPED ] %s: running as root and cannot run the game as another user\n",
+                            c.name);
+                continue;
+            }
+        }
+        if (c.place == Place::FullDisk) conditions.fileSizeLimit = 16 * 1024;
+
+        testsupport::ProgramRun set = RunUnder({"save", "set", "ClearCountKey", "43"}, place, conditions);
+        EXPECT_EQ(set.exitCode, 1) << set.output;
+        EXPECT_EQ(PlayerLines(set.output, "cannot be saved"), 1) << set.output;
+        EXPECT_NE(set.output.find("ClearCountKey was not saved"), std::string::npos) << set.output;
+        testsupport::ProgramRun reset = RunUnder({"save", "reset"}, place, conditions);
+        EXPECT_EQ(reset.exitCode, 1) << reset.output;
+        testsupport::ProgramRun show = RunUnder({"save", "show"}, place, conditions);
+        EXPECT_EQ(show.exitCode, 0) << show.output;
+        EXPECT_NE(show.output.find(c.shows), std::string::npos) << show.output;
+        // The game plays on with what it could read, and says once that nothing is kept.
+        testsupport::ProgramRun game = RunUnder({"--headless", "--frames", "120"}, place, conditions);
+        EXPECT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(PlayerLines(game.output, "cannot be saved"), 1) << game.output;
+        std::error_code ec;
+        fs::permissions(place, fs::perms::owner_all, fs::perm_options::add, ec);  // so it can be removed
+    }
+}
+
+TEST_F(ProgramTest, ADamagedSaveIsMovedAsideAndTheProgramSaysSo) {
+    std::ofstream(_dir / "prefs.db", std::ios::binary) << "this is not an SQLite file at all";
+    testsupport::ProgramRun show = RunUnder({"save", "show"}, _dir);
+    EXPECT_EQ(show.exitCode, 0) << show.output;
+    EXPECT_EQ(PlayerLines(show.output, (_dir / "prefs.db.damaged-1").string()), 1) << show.output;
+    EXPECT_NE(show.output.find(R"("ClearCountKey": 0)"), std::string::npos) << show.output;
+    EXPECT_TRUE(fs::exists(_dir / "prefs.db.damaged-1"));
+}
+
+TEST_F(ProgramTest, HelpListsTheWindowAndPictureFlags) {
+    testsupport::ProgramRun help = RunUnder({"--help"}, _dir);
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--trace-events", "--offscreen",
+                             "--windowed", "--fullscreen", "--screenshot", "--at-frame"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag << " in\n" << help.output;
+}
+
+TEST_F(ProgramTest, ARunOfSomeFramesInWhichNoLevelLoadedFails) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool levelLoads;
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "5"}, false},  // the launch fade alone takes 0.3 s
+        {{"--headless", "--frames", "120"}, true},
+        {{"--offscreen", "--frames", "5"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[2]);
+        testsupport::ProgramRun run = RunUnder(c.arguments, _dir);
+        EXPECT_EQ(run.exitCode, c.levelLoads ? 0 : 1) << run.output;
+        EXPECT_EQ(PlayerLines(run.output, "no level loaded in " + c.arguments[2] + " frames"),
+                  c.levelLoads ? 0 : 1)
+            << run.output;
+    }
+}
+
+TEST_F(ProgramTest, AMachineWithoutSoundPlaysSilentlyWithOneLine) {
+    testsupport::ChildConditions noDisplay;
+    noDisplay.unsetVariables = {"DISPLAY", "WAYLAND_DISPLAY"};
+    testsupport::ProgramRun run = RunUnder({"--frames", "60"}, _dir, noDisplay);
+    EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
+    std::istringstream lines(run.output);
+    int soundLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        soundLines += line.find("sound") != std::string::npos || line.find("audio") != std::string::npos;
+    EXPECT_LE(soundLines, 1) << run.output;
+}
+
+// The software GL driver queues work until a frame is finished; a long off-screen run must not
+// pile it up.
+TEST_F(ProgramTest, OffscreenPicturesAtLateFramesTakeNoMoreMemoryThanEarlyOnes) {
+    // The address sanitizer holds freed memory back for a while (256 MB by default); keep that
+    // small so that it does not count as growth.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    testsupport::ChildConditions conditions;
+    conditions.setVariables = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=16"}};
+    long peak[2] = {};
+    const int frames[2] = {60, 1200};
+    for (int i = 0; i < 2; ++i) {
+        const std::string png = (_dir / ("frame-" + std::to_string(frames[i]) + ".png")).string();
+        testsupport::ProgramRun run = RunUnder(
+            {"--offscreen", "--screenshot", png, "--at-frame", std::to_string(frames[i])}, _dir, conditions);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(fs::exists(png));
+        peak[i] = run.peakKilobytes;
+    }
+    EXPECT_LE(peak[1], peak[0] * 12 / 10)
+        << "peak memory at frame 60: " << peak[0] << " KB, at frame 1200: " << peak[1] << " KB";
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace testsupport {
 
@@ -40,6 +45,58 @@ inline int RunProgram(const std::filesystem::path& program, const std::string& a
 inline int RunProgramErrors(const std::filesystem::path& program, const std::string& arguments,
                             std::string& errors) {
     return RunCommand("'" + program.string() + "' " + arguments + " 2>&1 >/dev/null", errors);
+}
+
+/// How a program run ended.
+struct ProgramRun {
+    /// The exit status, -1 if it did not exit (a signal, or it could not be started).
+    int exitCode = -1;
+    /// What it printed, stdout and stderr interleaved as written.
+    std::string output;
+    /// The most memory it held at once (peak resident set), in kilobytes.
+    long peakKilobytes = 0;
+};
+
+/// Runs `program` with `arguments` (no shell involved) under `conditions` and waits for it.
+inline ProgramRun RunProgramUnder(const std::filesystem::path& program,
+                                  const std::vector<std::string>& arguments,
+                                  const ChildConditions& conditions = {}) {
+    ProgramRun run;
+    int fds[2];
+    if (::pipe(fds) != 0) return run;
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return run;
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[1]);
+        std::string error = ApplyChildConditions(conditions);
+        if (!error.empty()) {
+            std::fprintf(stderr, "child: %s\n", error.c_str());
+            ::_exit(127);
+        }
+        ::execv(argv[0], argv.data());
+        std::fprintf(stderr, "child: cannot run %s\n", argv[0]);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
 }
 
 }  // namespace testsupport

@@ -2,14 +2,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Application.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +30,7 @@ class PrefsTest : public ::testing::Test {
     void TearDown() override {
         engine::PlayerPrefs::Close();
         std::error_code ec;
+        fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(_dir, ec);
     }
     std::string DbPath() const { return (_dir / "prefs.db").string(); }
@@ -160,10 +164,14 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndReplacedWithAnErrorLogged) {
         std::string damagedBytes = ReadFile(DbPath());
 
         testsupport::LogCapture log;
-        PreferenceStore store(DbPath());
+        std::vector<std::string> notices;
+        PreferenceStore store(DbPath(), [&](const std::string& text) { notices.push_back(text); });
         EXPECT_EQ(log.ErrorCount(), 1);
         EXPECT_TRUE(log.Contains("damaged"));
         ASSERT_FALSE(store.MovedAsidePath().empty());
+        ASSERT_EQ(notices.size(), 1u) << "the player is told the progress was reset";
+        EXPECT_NE(notices[0].find(store.MovedAsidePath()), std::string::npos) << notices[0];
+        EXPECT_TRUE(store.IsSaving());
         EXPECT_EQ(ReadFile(store.MovedAsidePath()), damagedBytes)
             << "the damaged file is kept for inspection";
         EXPECT_EQ(store.GetInt("Key1", -1), -1);
@@ -174,13 +182,133 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndReplacedWithAnErrorLogged) {
     }
 }
 
-TEST_F(PrefsTest, AFolderThatCannotHoldTheFileStillGivesAWorkingStore) {
+TEST_F(PrefsTest, AFolderThatCannotHoldTheFileGivesAStoreForThisRunThatSaysItSavesNothing) {
     std::ofstream(_dir / "file") << "x";
     testsupport::LogCapture log;
-    PreferenceStore store((_dir / "file" / "prefs.db").string());
+    std::vector<std::string> notices;
+    PreferenceStore store((_dir / "file" / "prefs.db").string(),
+                          [&](const std::string& text) { notices.push_back(text); });
     EXPECT_GE(log.ErrorCount(), 1);
-    EXPECT_TRUE(store.SetInt("A", 4));
-    EXPECT_EQ(store.GetInt("A"), 4);
+    EXPECT_FALSE(store.IsSaving());
+    EXPECT_FALSE(store.SetInt("A", 4)) << "a value kept in memory only is not a successful write";
+    EXPECT_FALSE(store.SetString("B", "b"));
+    EXPECT_FALSE(store.DeleteKey("B"));
+    EXPECT_EQ(store.GetInt("A"), 4) << "the run still sees its own values";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("cannot be saved"), std::string::npos) << notices[0];
+}
+
+// What a store in a child process saw: the stored value, whether a change of it was saved and
+// is seen afterwards, whether the store says it saves, and the notices for the player.
+std::string Observe(PreferenceStore& store, const std::vector<std::string>& notices) {
+    std::string seen = "before=" + std::to_string(store.GetInt("Clears", -1));
+    seen += " saved=" + std::to_string(store.SetInt("Clears", 43));
+    seen += " after=" + std::to_string(store.GetInt("Clears", -1));
+    seen += " saving=" + std::to_string(store.IsSaving());
+    seen += " notices=" + std::to_string(notices.size());
+    for (const std::string& n : notices)
+        seen += n.find("cannot be saved") == std::string::npos ? " [" + n + "]" : "";
+    return seen;
+}
+
+TEST_F(PrefsTest, AStoreThatCanBeReadButNotWrittenIsReadAndSaysNothingIsSaved) {
+    struct Case {
+        const char* name;
+        fs::perms folder, file;
+        long long fileSizeLimit;
+    };
+    const fs::perms rw =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms folderRw = rw | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
+                               fs::perms::group_write | fs::perms::others_write;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms folderReadOnly =
+        readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const Case cases[] = {
+        {"read-only folder", folderReadOnly, rw | fs::perms::others_write, -1},
+        {"read-only file", folderRw, readOnly, -1},
+        {"full disk", folderRw, rw, 16 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(_dir, folderRw);
+        for (auto& e : fs::directory_iterator(_dir))
+            fs::remove(e.path());
+        {
+            PreferenceStore store(DbPath());
+            ASSERT_TRUE(store.SetInt("Clears", 42));
+        }
+        fs::permissions(DbPath(), c.file);
+        fs::permissions(_dir, c.folder);
+        testsupport::ChildConditions conditions;
+        conditions.fileSizeLimit = c.fileSizeLimit;
+        if (c.fileSizeLimit < 0) {
+            conditions.unprivileged = true;
+            if (!testsupport::WritesAreRefused(c.folder == folderReadOnly ? _dir : fs::path(DbPath()))) {
+                std::printf("[  SKIPPED ] %s: running as root and cannot run a child as another user\n",
+                            c.name);
+                continue;
+            }
+        }
+        std::string seen = testsupport::RunInChild(conditions, [&] {
+            std::vector<std::string> notices;
+            PreferenceStore store(DbPath(), [&](const std::string& text) { notices.push_back(text); });
+            return Observe(store, notices);
+        });
+        EXPECT_EQ(seen, "before=42 saved=0 after=43 saving=0 notices=1");
+
+        fs::permissions(_dir, folderRw);
+        fs::permissions(DbPath(), rw);
+        PreferenceStore later(DbPath());
+        EXPECT_EQ(later.GetInt("Clears"), 42) << "the file was left as it was";
+        EXPECT_FALSE(fs::exists(DbPath() + ".damaged-1")) << "a good file is never moved aside";
+    }
+}
+
+TEST_F(PrefsTest, AWriteThatFailsDuringARunIsReportedOnceAndTheRunGoesOnInMemory) {
+    std::string seen = testsupport::RunInChild({}, [&] {
+        std::vector<std::string> notices;
+        PreferenceStore store(DbPath(), [&](const std::string& text) { notices.push_back(text); });
+        std::string result = "first=" + std::to_string(store.SetInt("Clears", 42));
+        testsupport::ChildConditions full;
+        full.fileSizeLimit = 0;  // from here on the disk takes nothing
+        testsupport::ApplyChildConditions(full);
+        result += " " + Observe(store, notices);
+        result += " again=" + std::to_string(store.SetString("Level", "Stage-3"));
+        result += " level=" + store.GetString("Level");
+        result += " notices=" + std::to_string(notices.size());
+        return result;
+    });
+    EXPECT_EQ(seen, "first=1 before=42 saved=0 after=43 saving=0 notices=1 again=0 level=Stage-3 notices=1");
+    PreferenceStore later(DbPath());
+    EXPECT_EQ(later.GetInt("Clears"), 42);
+    EXPECT_FALSE(later.HasKey("Level"));
+}
+
+TEST_F(PrefsTest, AFileNameThatLooksLikeAUriIsStillAFileName) {
+    // The data folder comes from the command line; relative names are opened from the
+    // current folder, which the child changes.
+    const std::string name = "file:prefs.db?mode=memory";
+    std::string seen = testsupport::RunInChild({}, [&] {
+        if (::chdir(_dir.c_str()) != 0) return std::string("no chdir");
+        PreferenceStore store(name);
+        return "saved=" + std::to_string(store.SetInt("Clears", 5));
+    });
+    EXPECT_EQ(seen, "saved=1");
+    ASSERT_TRUE(fs::exists(_dir / name));
+    PreferenceStore again((_dir / name).string());
+    EXPECT_EQ(again.GetInt("Clears"), 5);
+}
+
+TEST_F(PrefsTest, PlayerPrefsHandsTheStoreNoticesToItsHandler) {
+    std::vector<std::string> notices;
+    engine::PlayerPrefs::SetNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    std::ofstream(_dir / "file") << "x";
+    engine::Application::SetPersistentDataPath((_dir / "file").string());
+    EXPECT_FALSE(engine::PlayerPrefs::SetInt("K", 1));
+    EXPECT_FALSE(engine::PlayerPrefs::SetInt("K", 2));
+    engine::PlayerPrefs::SetNoticeHandler({});
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(PrefsTest, PlayerPrefsUsesTheCurrentDataFolder) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/Data.h"
+#include "game/data/LevelNumber.h"
 #include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
 
@@ -85,6 +87,31 @@ TEST_F(DataTest, CountersMoveByOneAndOnlyTheDecrementsStopAtZero) {
     Data::SetClearCount(-3);
     Data::DecrementClearCount();
     EXPECT_EQ(Data::GetClearCount(), -3);
+}
+
+TEST_F(DataTest, TheIncrementsStopAtTheLargestInteger) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Case {
+        void (*set)(int);
+        void (*increment)();
+        int (*get)();
+        const char* name;
+    };
+    const Case cases[] = {
+        {Data::SetClearCount, Data::IncrementClearCount, Data::GetClearCount, "clear count"},
+        {Data::SetNextLevelIndex, Data::IncrementNextLevelIndex, Data::GetNextLevelIndex, "next level index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(MAX - 1);
+        c.increment();
+        EXPECT_EQ(c.get(), MAX);
+        c.increment();
+        EXPECT_EQ(c.get(), MAX);
+    }
+    EXPECT_EQ(game::LevelNumber::Next(MAX - 1), MAX);
+    EXPECT_EQ(game::LevelNumber::Next(MAX), MAX);
+    EXPECT_EQ(game::LevelNumber::Next(-1), 0);
 }
 
 TEST_F(DataTest, VibrationIsOnOnlyForAStoredOne) {

@@ -86,6 +86,19 @@ TEST_F(SaveCommandsTest, SetStoresWellFormedValuesAndRefusesTheRest) {
     EXPECT_EQ(shown["UnlockedHandSkinKey"], json({0, 4, 2}));
 }
 
+TEST_F(SaveCommandsTest, AnEmptyListValueStoresTheDefaultList) {
+    for (const char* key : {"UnlockedHandSkinKey", "UnlockedBallSkinKey"}) {
+        for (const char* value : {"", "  "}) {
+            SCOPED_TRACE(std::string(key) + " = '" + value + "'");
+            ASSERT_EQ(SaveCommands::Set(key, "4,5", false).exitCode, 0);
+            SaveCommands::Result r = SaveCommands::Set(key, value, false);
+            EXPECT_EQ(r.exitCode, 0) << r.error;
+            EXPECT_EQ(Data::GetList(key), std::vector<int>{0});
+            EXPECT_EQ(ShowJson()[key], json({0}));
+        }
+    }
+}
+
 TEST_F(SaveCommandsTest, RawListTextsAreStoredAsGivenAndADamagedOneIsReportedNotFatal) {
     const std::string good = Data::Serialize({3, 1});
     EXPECT_EQ(SaveCommands::Set("UnlockedBallSkinKey", good, true).exitCode, 0);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,31 @@ TEST_F(LevelFlowTest, AWinAtTheLastEntryOfThirtyWrapsToEntryTwenty) {
                                                        {"level_up", 42, {}},
                                                        {"mission_started", 42, {}}}));
     EXPECT_EQ(engine.GetSystem<engine::Analytics>().SetupCount(), 2) << "the reloaded copy sets up too";
+}
+
+TEST_F(LevelFlowTest, LevelNumbersStopAtTheLargestInteger) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Case {
+        int clears;
+        int started, levelUp;  // the numbers reported at the start and after the win
+    };
+    for (Case c : {Case{MAX - 1, MAX, MAX}, Case{MAX, MAX, MAX}}) {
+        SCOPED_TRACE(c.clears);
+        engine::PlayerPrefs::DeleteAll();
+        const auto reported = static_cast<std::ptrdiff_t>(Progress().size());
+        Data::SetClearCount(c.clears);
+        Data::SetNextLevelIndex(3);
+        EnterMain();
+        Data::SetNextLevelIndex(MAX);  // set from outside during play
+        InGameEvents::Trigger(GameEventType::GameClear);
+        EXPECT_EQ(Data::GetClearCount(), MAX);
+        EXPECT_EQ(Data::GetNextLevelIndex(), 20) << "past the end of the list, like any other win there";
+        const std::vector<AnalyticsEvent> all = Progress();
+        EXPECT_EQ(std::vector<AnalyticsEvent>(all.begin() + reported, all.end()),
+                  (std::vector<AnalyticsEvent>{{"mission_started", c.started, {}},
+                                               {"mission_complete", std::nullopt, {}},
+                                               {"level_up", c.levelUp, {}}}));
+    }
 }
 
 TEST_F(LevelFlowTest, DeathThenRetryReplaysTheLevelAndStoresNothing) {
