@@ -52,8 +52,13 @@ Engine::Engine() {
 Engine::~Engine() {
     g_current = this;
     // Objects first (their OnDestroy may still talk to systems), then routines, then systems.
-    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
-        auto roots = (*it)->_roots;
+    // The loaded scenes newest first, the survivors last (what they serve goes before them).
+    std::vector<Scene*> order;
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it)
+        if (it->get() != _dontDestroyScene) order.push_back(it->get());
+    order.push_back(_dontDestroyScene);
+    for (Scene* scene : order) {
+        auto roots = scene->_roots;
         for (SceneObject* r : roots)
             DestroyImmediate(*r);
     }
@@ -141,7 +146,9 @@ Scene& Engine::CreateScene(std::string name, int buildIndex) {
     s->_buildIndex = buildIndex;
     s->_handle = _nextSceneHandle++;
     Scene& ref = *s;
-    _scenes.push_back(std::move(s));
+    // The survivors' scene stays last, so lookups try the loaded scenes first.
+    auto at = _dontDestroyScene ? _scenes.end() - 1 : _scenes.end();
+    _scenes.insert(at, std::move(s));
     return ref;
 }
 

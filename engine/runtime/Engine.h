@@ -94,7 +94,7 @@ class Engine {
     Scene& DontDestroyOnLoadScene() const { return *_dontDestroyScene; }
     /// Scenes in load order (the survivors' scene excluded).
     std::vector<Scene*> Scenes() const;
-    /// Scenes in load order, the survivors' scene last (what Find walks).
+    /// Scenes in load order, the survivors' scene always last (the order every find walks).
     const std::vector<std::unique_ptr<Scene>>& AllScenes() const { return _scenes; }
     /// Moves a root object to another scene.
     void MoveObjectToScene(SceneObject& object, Scene& scene);
