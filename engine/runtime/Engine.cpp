@@ -58,7 +58,7 @@ Engine::~Engine() {
         if (it->get() != _dontDestroyScene) order.push_back(it->get());
     order.push_back(_dontDestroyScene);
     for (Scene* scene : order) {
-        auto roots = scene->_roots;
+        auto roots = scene->RootObjects();
         for (SceneObject* r : roots)
             DestroyImmediate(*r);
     }
@@ -173,8 +173,8 @@ Scene* Engine::FindScene(std::string_view name) const {
 void Engine::MoveObjectToScene(SceneObject& object, Scene& scene) {
     if (object.GetTransform().Parent()) object.GetTransform().SetParent(nullptr, true);
     if (object._scene == &scene) return;
-    if (object._scene) std::erase(object._scene->_roots, &object);
-    scene._roots.push_back(&object);
+    if (object._scene) object._scene->RemoveRoot(object);
+    scene.AddRoot(object);
     std::vector<SceneObject*> tree;
     CollectTree(object, tree);
     for (SceneObject* o : tree)
@@ -182,7 +182,7 @@ void Engine::MoveObjectToScene(SceneObject& object, Scene& scene) {
 }
 
 void Engine::CloseScene(Scene& scene) {
-    auto roots = scene._roots;
+    auto roots = scene.RootObjects();
     for (SceneObject* r : roots)
         DestroyImmediate(*r);
     scene._isLoaded = false;
@@ -206,7 +206,7 @@ SceneObject& Engine::CreateObject(std::string name, Scene* scene) {
     std::unique_ptr<SceneObject> owned(new SceneObject(*this, std::move(name)));
     SceneObject& o = *owned;
     o._scene = scene ? scene : _activeScene;
-    o._scene->_roots.push_back(&o);
+    o._scene->AddRoot(o);
     TrackObject(o, std::move(owned));
     o.AddComponent<Transform>();
     return o;
@@ -356,7 +356,7 @@ void Engine::DestroyImmediate(SceneObject& root) {
         std::erase(rt._parent->_children, &rt);
         rt._parent = nullptr;
     } else if (root._scene) {
-        std::erase(root._scene->_roots, &root);
+        root._scene->RemoveRoot(root);
     }
     for (SceneObject* o : tree) {
         o->MarkDead();

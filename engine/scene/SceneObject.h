@@ -122,6 +122,7 @@ class SceneObject final : public Object {
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend class Scene;
     SceneObject(Engine& engine, std::string name);
 
     Component& AttachComponent(std::unique_ptr<Component> c, int order);
@@ -147,6 +148,7 @@ class SceneObject final : public Object {
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     std::size_t _slot = 0;
+    std::size_t _rootSlot = 0;  // entry in the scene's root list while a root
 };
 
 template <class T>
