@@ -70,7 +70,9 @@ Engine::~Engine() {
     _tasks.clear();
     _invokes.clear();
     _invokesAdded.clear();
-    _hookList.clear();
+    _updateList.clear();
+    _fixedUpdateList.clear();
+    _lateUpdateList.clear();
     _pendingHooks.clear();
     _startQueue.clear();
     _deadComponents.clear();
@@ -408,11 +410,18 @@ void Engine::MergePendingHooks() {
     if (_pendingHooks.empty()) return;
     std::erase_if(_pendingHooks, [](Component* c) { return c->_destroyed; });
     std::stable_sort(_pendingHooks.begin(), _pendingHooks.end(), HookBefore);
-    std::size_t mid = _hookList.size();
-    _hookList.insert(_hookList.end(), _pendingHooks.begin(), _pendingHooks.end());
+    auto merge = [this](std::vector<Component*>& list, FrameHook hook) {
+        std::size_t mid = list.size();
+        for (Component* c : _pendingHooks)
+            if (HasFrameHook(c->_frameHooks, hook)) list.push_back(c);
+        if (list.size() == mid) return;
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(),
+                           HookBefore);
+    };
+    merge(_updateList, FrameHook::Update);
+    merge(_fixedUpdateList, FrameHook::FixedUpdate);
+    merge(_lateUpdateList, FrameHook::LateUpdate);
     _pendingHooks.clear();
-    std::inplace_merge(_hookList.begin(), _hookList.begin() + static_cast<std::ptrdiff_t>(mid),
-                       _hookList.end(), HookBefore);
 }
 
 void Engine::RunStarts() {
@@ -430,9 +439,9 @@ void Engine::RunStarts() {
 }
 
 template <class F>
-void Engine::ForEachLive(F&& fn) {
-    for (std::size_t i = 0; i < _hookList.size(); ++i) {
-        Component* c = _hookList[i];
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& fn) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c->_live || !c->_started) continue;
         fn(c);
     }
@@ -442,7 +451,8 @@ void Engine::RunFixedStep() {
     _inFixed = true;
     _fixedTime += _fixedDeltaTime;
     ++_fixedStepCount;
-    ForEachLive([this](Component* c) { Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    ForEachLive(_fixedUpdateList,
+                [this](Component* c) { Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "fixed step", [&] { s->OnFixedStep(_fixedDeltaTime); });
@@ -478,7 +488,7 @@ void Engine::Step(float unscaledDelta) {
         }
     }
     // 4. Update, tweens, routines, named calls
-    ForEachLive([this](Component* c) { Guard(c, "Update", [&] { c->Update(); }); });
+    ForEachLive(_updateList, [this](Component* c) { Guard(c, "Update", [&] { c->Update(); }); });
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "after update", [&] { s->OnAfterUpdate(); });
@@ -490,7 +500,7 @@ void Engine::Step(float unscaledDelta) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "animate", [&] { s->OnAnimate(); });
     }
-    ForEachLive([this](Component* c) { Guard(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+    ForEachLive(_lateUpdateList, [this](Component* c) { Guard(c, "LateUpdate", [&] { c->LateUpdate(); }); });
     // 6. rendering
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
@@ -524,7 +534,9 @@ void Engine::EndOfFrame() {
 
     if (_hookListDirty) {
         auto gone = [](Component* c) { return c->_destroyed; };
-        std::erase_if(_hookList, gone);
+        std::erase_if(_updateList, gone);
+        std::erase_if(_fixedUpdateList, gone);
+        std::erase_if(_lateUpdateList, gone);
         std::erase_if(_pendingHooks, gone);
         std::erase_if(_startQueue, gone);
         for (SceneObject* o : _compactObjects) {

@@ -190,7 +190,7 @@ class Engine {
     void DestroyTree(SceneObject& root);
     void RemoveComponentFromLists(Component& c);
     template <class F>
-    void ForEachLive(F&& fn);
+    void ForEachLive(const std::vector<Component*>& list, F&& fn);
 
     double _time = 0.0, _unscaledTime = 0.0, _fixedTime = 0.0;
     float _deltaTime = 0.0f, _unscaledDeltaTime = 0.0f;
@@ -212,8 +212,12 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<SceneObject*> _compactObjects;
-    std::vector<Component*> _hookList;  // sorted by (order, seq); nulls compacted at end of frame
-    std::vector<Component*> _pendingHooks;
+    // One list per per-frame hook, holding only the components whose class overrides it, each
+    // sorted by (execution order, creation); destroyed entries are dropped at the end of frame.
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _fixedUpdateList;
+    std::vector<Component*> _lateUpdateList;
+    std::vector<Component*> _pendingHooks;  // registered since the last merge
     std::vector<Component*> _startQueue;
     bool _hookListDirty = false;
     std::vector<std::shared_ptr<LifeBlock>> _destroyQueueLife;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/FrameHook.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ class Component : public Object {
     Engine* _engine = nullptr;
     std::uint64_t _seq = 0;
     int _order = 0;
+    FrameHookSet _frameHooks = ALL_FRAME_HOOKS;  // the per-frame hooks its class overrides
     bool _awoken = false;
     bool _live = false;
     bool _started = false;
