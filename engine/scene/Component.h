@@ -99,6 +99,7 @@ class Component : public Object {
   private:
     friend class SceneObject;
     friend class Engine;
+    friend class RoutineScheduler;
     friend class Transform;
 
     SceneObject* _object = nullptr;

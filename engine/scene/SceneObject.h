@@ -124,6 +124,7 @@ class SceneObject final : public Object {
 
   private:
     friend class Engine;
+    friend class RoutineScheduler;
     friend class Transform;
     friend class Component;
     friend class Scene;
