@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Waits and named calls compare times with this slack (seconds), so that 30 frames of 1/60 s
+// make 0.5 s.
+constexpr double WAIT_TOLERANCE = 1e-6;
+}  // namespace
+
 namespace detail {
 void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
                     std::function<bool()> predicate) {
@@ -133,7 +139,6 @@ std::size_t RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::RunRoutines(bool fixedPass) {
-    constexpr double kEps = 1e-6;
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
         RoutineTask* t = _tasks[i].get();
         if (t->done || t->running || t->cancelled) continue;
@@ -146,11 +151,12 @@ void RoutineScheduler::RunRoutines(bool fixedPass) {
                 ready = !fixedPass && _engine._frameCount > t->waitFrame;
                 break;
             case WaitKind::GameSeconds:
-                ready = !fixedPass && _engine._frameCount > t->waitFrame && _engine._time + kEps >= t->until;
+                ready = !fixedPass && _engine._frameCount > t->waitFrame &&
+                        _engine._time + WAIT_TOLERANCE >= t->until;
                 break;
             case WaitKind::RealSeconds:
                 ready = !fixedPass && _engine._frameCount > t->waitFrame &&
-                        _engine._unscaledTime + kEps >= t->until;
+                        _engine._unscaledTime + WAIT_TOLERANCE >= t->until;
                 break;
             case WaitKind::Until:
                 if (!fixedPass && _engine._frameCount > t->waitFrame) {
@@ -215,7 +221,7 @@ void RoutineScheduler::RunInvokes() {
             any = true;
             continue;
         }
-        if (_engine._frameCount > e.frame && _engine._time + 1e-6 >= e.due) {
+        if (_engine._frameCount > e.frame && _engine._time + WAIT_TOLERANCE >= e.due) {
             e.cancelled = true;
             any = true;
             auto action = std::move(e.action);
