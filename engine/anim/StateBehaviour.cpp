@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/assets/FieldTraits.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ namespace engine {
 std::shared_ptr<StateBehaviour> StateBehaviour::CopyFor(const StateBehaviour& original) {
     const TypeInfo* info = TypeRegistry::Global().Find(std::type_index(typeid(original)));
     if (!info || info->category != TypeCategory::Resource || !info->createResource)
-        throw std::invalid_argument(std::string("the state behaviour class ") + typeid(original).name() +
+        throw std::invalid_argument("the state behaviour class " + ReadableTypeName(typeid(original)) +
                                     " is not registered, so animators cannot have their own copies");
     std::shared_ptr<Resource> made = info->createResource();
     auto copy = std::dynamic_pointer_cast<StateBehaviour>(made);
