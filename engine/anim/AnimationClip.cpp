@@ -83,8 +83,18 @@ void AnimationClip::SetCurves(const std::vector<ClipCurve>& curves) {
             t.positions.push_back(k.Value);
         }
         for (const RotationKey& k : c.Rotation) {
+            Quat q = KeyRotation(k);
+            // q and -q are one rotation; keeping neighbours on one side makes each pair turn the
+            // shortest way without a test per sample.
+            if (!t.rotations.empty() && Quat::Dot(t.rotations.back(), q) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
             t.rotationTimes.push_back(k.Time);
-            t.rotations.push_back(KeyRotation(k));
+            t.rotations.push_back(q);
+        }
+        for (std::size_t k = 0; k + 1 < t.rotations.size(); ++k) {
+            const float cosine = Quat::Dot(t.rotations[k], t.rotations[k + 1]);
+            const float angle = cosine < 0.9999f ? std::acos(std::min(cosine, 1.0f)) : 0.0f;
+            t.rotationAngles.push_back(angle);
+            t.rotationInverseSines.push_back(angle > 0.0f ? 1.0f / std::sin(angle) : 0.0f);
         }
         for (const Vec3Key& k : c.Scale) {
             t.scaleTimes.push_back(k.Time);
@@ -150,7 +160,18 @@ Vec3 AnimationClip::SamplePosition(std::size_t curve, float time) const {
 
 Quat AnimationClip::SampleRotation(std::size_t curve, float time) const {
     const Track& t = _tracks[curve];
-    return Sample(t.rotationTimes, t.rotations, time, t.cubic, Quat::SlerpUnclamped);
+    if (t.rotations.empty()) return Quat::Identity();
+    if (time <= t.rotationTimes.front()) return t.rotations.front();
+    if (time >= t.rotationTimes.back()) return t.rotations.back();
+    float u;
+    const std::size_t i = Segment(t.rotationTimes, time, t.cubic, u);
+    const Quat& a = t.rotations[i];
+    const Quat& b = t.rotations[i + 1];
+    const float angle = t.rotationAngles[i];
+    if (angle == 0.0f) return Quat::Lerp(a, b, u);
+    const float sa = std::sin((1.0f - u) * angle) * t.rotationInverseSines[i];
+    const float sb = std::sin(u * angle) * t.rotationInverseSines[i];
+    return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
 }
 
 Vec3 AnimationClip::SampleScale(std::size_t curve, float time) const {

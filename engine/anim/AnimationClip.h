@@ -53,7 +53,10 @@ class AnimationClip : public Resource {
     struct Track {
         std::vector<float> positionTimes, rotationTimes, scaleTimes;
         std::vector<Vec3> positions, scales;
-        std::vector<Quat> rotations;
+        std::vector<Quat> rotations;  // each on the same side as the one before it
+        // Per pair of rotation keys: the angle between them and 1 / its sine (0: nearly equal,
+        // interpolated linearly), so that sampling a slerp costs two sines.
+        std::vector<float> rotationAngles, rotationInverseSines;
         bool cubic = false;
     };
 
