@@ -35,6 +35,20 @@ inline constexpr const char* WAVE_CLIP =
     {"Path": "Hips/Spine/ArmL", "Rotation": [{"Time": 0, "Value": [-45, 0, 0]}]},
     {"Path": "Hips/LegL", "Rotation": [{"Time": 0, "Value": [-45, 0, 0]}]}]})";
 
+inline engine::Transform& Part(engine::Animator& animator, const char* path) {
+    engine::Transform* t = animator.GetTransform().Find(path);
+    if (!t) throw std::runtime_error(std::string("the figure has no ") + path);
+    return *t;
+}
+/// The turn about x of a transform's local rotation, in degrees within (-180, 180]; NaN when
+/// it also turns about another axis.
+inline float TurnX(engine::Animator& animator, const char* path) {
+    engine::Quat q = Part(animator, path).LocalRotation();
+    if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+    if (std::fabs(q.y) > 1e-5f || std::fabs(q.z) > 1e-5f) return std::nanf("");
+    return 2.0f * std::atan2(q.x, q.w) * 180.0f / 3.14159265358979f;
+}
+
 /// A content folder with the shared clips, an engine reading it, and the figure the clips
 /// animate:
 ///   Figure / Hips / Spine / {Head, ArmL / HandL, ArmR}
@@ -84,20 +98,6 @@ class AnimFixture : public ::testing::Test {
         auto& animator = figure.AddComponent<engine::Animator>();
         animator.SetController(controller);
         return animator;
-    }
-
-    static engine::Transform& Part(engine::Animator& animator, const char* path) {
-        engine::Transform* t = animator.GetTransform().Find(path);
-        if (!t) throw std::runtime_error(std::string("the figure has no ") + path);
-        return *t;
-    }
-    /// The turn about x of a transform's local rotation, in degrees within (-180, 180]; NaN when
-    /// it also turns about another axis.
-    static float TurnX(engine::Animator& animator, const char* path) {
-        engine::Quat q = Part(animator, path).LocalRotation();
-        if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
-        if (std::fabs(q.y) > 1e-5f || std::fabs(q.z) > 1e-5f) return std::nanf("");
-        return 2.0f * std::atan2(q.x, q.w) * 180.0f / 3.14159265358979f;
     }
 
     testsupport::TempAssets files;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorState.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/StateBehaviour.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/runtime/Random.h"
@@ -51,15 +52,19 @@ class PickVariant : public StateBehaviour {
 };
 CATCHBACK_REGISTER_TYPE(PickVariant);
 
-/// On entry plays another state, or takes the animator's controller away.
+/// On entry plays another state, takes the animator's controller away, or destroys the
+/// animator's object.
 class Redirect : public StateBehaviour {
   public:
     std::string _play;
     bool _dropController = false;
+    bool _destroyFigure = false;
 
     void OnStateEnter(Animator& animator, const AnimatorState& state, int layer) override {
         Journal().push_back({&animator, this, state.Name, layer});
-        if (_dropController)
+        if (_destroyFigure)
+            Engine::Current().DestroyImmediate(animator.GetSceneObject());
+        else if (_dropController)
             animator.SetController(nullptr);
         else
             animator.Play(_play);
@@ -67,7 +72,8 @@ class Redirect : public StateBehaviour {
     static void RegisterType(TypeRegistry& r) {
         r.AddResource<Redirect>("Redirect")
             .Field("_play", &Redirect::_play)
-            .Field("_dropController", &Redirect::_dropController);
+            .Field("_dropController", &Redirect::_dropController)
+            .Field("_destroyFigure", &Redirect::_destroyFigure);
     }
 };
 CATCHBACK_REGISTER_TYPE(Redirect);
@@ -184,4 +190,28 @@ TEST_F(BehaviourTest, ABehaviourMayPlayAnotherStateOrDropTheControllerFromItsEnt
     EXPECT_NEAR(TurnX(animator, ARM), 0.0f, DEGREES) << "and its transforms are back where they started";
     engine.RunFrames(3);
     EXPECT_EQ(Journal().size(), 3u);
+}
+
+TEST_F(BehaviourTest, ABehaviourMayDestroyItsFigureWhileTheOthersAnimateOn) {
+    Write("resources/Anim/Vanish.json", R"({"type": "Redirect", "_destroyFigure": true})");
+    const char* vanishing = R"({"type": "AnimatorController",
+        "_parameters": [{"Name": "Go", "Type": "Trigger"}],
+        "_layers": [{"Name": "Base",
+            "States": [{"Name": "Run", "Clip": "Anim/Run"}, {"Name": "Gone", "Clip": "Anim/Wave", "Behaviours": ["Anim/Vanish"]}],
+            "Transitions": [{"From": "Run", "To": "Gone", "Conditions": [{"Parameter": "Go"}]}]}]})";
+    Animator& first = Animate(vanishing, "First");
+    Animator& second = Animate(vanishing, "Second");
+    Animator& third = Animate(vanishing, "Third");
+    engine.Step();
+    second.SetTrigger("Go");
+    third.SetTrigger("Go");
+    engine.Step();
+    EXPECT_EQ(Journal().size(), 2u);
+    EXPECT_EQ(SceneObject::Find("Second"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Third"), nullptr);
+    EXPECT_EQ(engine.GetSystem<AnimatorSystem>().Count(), 1u);
+    first.SetTrigger("Go");
+    engine.RunFrames(2);
+    EXPECT_EQ(SceneObject::Find("First"), nullptr);
+    EXPECT_EQ(engine.GetSystem<AnimatorSystem>().Count(), 0u);
 }

@@ -1,6 +1,8 @@
 // What the pose is made of: layers and their masks, channels the playing states leave alone,
 // transforms no clip names, and how clips sample between their keys.
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/anim/AnimationClip.h"
 #include "tests/engine/anim/AnimFixture.h"
@@ -132,4 +134,57 @@ TEST_F(PoseTest, ClipsInterpolatePositionsRotationsAndScalesBetweenKeys) {
         EXPECT_NEAR(TurnX(animator, ARM), s.armX, DEGREES) << "quaternion keys";
         EXPECT_NEAR(TurnX(animator, LEG), s.legX, DEGREES) << "Euler keys";
     }
+}
+
+namespace {
+/// Reads the arm's turn in Update and in LateUpdate.
+struct ArmWatcher : Behaviour {
+    Animator* animator = nullptr;
+    float inUpdate = 0.0f, inLateUpdate = 0.0f;
+    void Update() override { inUpdate = TurnX(*animator, ARM); }
+    void LateUpdate() override { inLateUpdate = TurnX(*animator, ARM); }
+};
+}  // namespace
+
+TEST_F(PoseTest, ThePoseIsWrittenAfterUpdateAndBeforeLateUpdate) {
+    Animator& animator = Animate(R"({"type": "AnimatorController", "_layers": [{"Name": "Base",
+        "States": [{"Name": "Swing", "Clip": "Anim/Swing"}]}]})");
+    auto& watcher = SceneObject::Create("Watcher").AddComponent<ArmWatcher>();
+    watcher.animator = &animator;
+    engine.RunFrames(15, 0.025f);  // the swing at 0.375 s: 90 degrees
+    EXPECT_NEAR(watcher.inUpdate, 84.0f, DEGREES) << "Update sees the pose of the frame before";
+    EXPECT_NEAR(watcher.inLateUpdate, 90.0f, DEGREES) << "LateUpdate sees this frame's";
+}
+
+TEST_F(PoseTest, AControllerThatDoesNotFitTheFigureIsRefusedAndTheOldOneKeepsPlaying) {
+    Animator& animator = Animate(R"({"type": "AnimatorController", "_layers": [{"Name": "Base",
+        "States": [{"Name": "Run", "Clip": "Anim/Run"}]}]})");
+    auto running = animator.Controller();
+    Write("resources/Anim/Tail.json", R"({"type": "AnimationClip", "_length": 1, "_curves": [
+        {"Path": "Hips/Tail", "Rotation": [{"Time": 0, "Value": [0, 0, 0]}]}]})");
+    auto wagging = Controller("Anim/Wag", R"({"type": "AnimatorController", "_layers": [{"Name": "Base",
+        "Mask": ["Hips/Wing"], "States": [{"Name": "Wag", "Clip": "Anim/Tail"}]}]})");
+    ASSERT_TRUE(wagging);
+    try {
+        animator.SetController(wagging);
+        ADD_FAILURE() << "refused";
+    } catch (const std::invalid_argument& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("state 'Wag' of layer 'Base' animates 'Hips/Tail' (clip 'Anim/Tail')"),
+                  std::string::npos);
+        EXPECT_NE(what.find("layer 'Base' masks 'Hips/Wing'"), std::string::npos) << "every fault at once";
+    }
+    EXPECT_EQ(animator.Controller(), running);
+    engine.Step();
+    EXPECT_NEAR(TurnX(animator, LEG), 90.0f, DEGREES);
+}
+
+TEST_F(PoseTest, APartDestroyedWhileAnimatedIsLeftOut) {
+    Animator& animator = Animate(TWO_LAYERS);
+    animator.SetBool("Running", true);
+    engine.Step();
+    engine.DestroyImmediate(Part(animator, ARM).GetSceneObject());
+    animator.SetBool("Waving", true);
+    engine.RunFrames(30);
+    EXPECT_NEAR(TurnX(animator, LEG), 90.0f, DEGREES) << "the rest of the figure plays on";
 }
