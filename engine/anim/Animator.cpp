@@ -198,56 +198,55 @@ bool Animator::HasParameter(std::string_view name) const {
     return _controller && _controller->FindParameter(name) >= 0;
 }
 
-int Animator::Parameter(std::string_view name, int type) const {
+int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
     if (!_controller) return -1;
     int i = _controller->FindParameter(name);
-    if (i < 0 || static_cast<int>(_controller->Parameters()[static_cast<std::size_t>(i)].Type) != type)
-        return -1;
+    if (i < 0 || _controller->Parameters()[static_cast<std::size_t>(i)].Type != type) return -1;
     return i;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name, static_cast<int>(AnimatorParameterType::Bool)); i >= 0)
+    if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0)
         _values[static_cast<std::size_t>(i)].flag = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    int i = Parameter(name, static_cast<int>(AnimatorParameterType::Bool));
+    int i = Parameter(name, AnimatorParameterType::Bool);
     return i >= 0 && _values[static_cast<std::size_t>(i)].flag;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Parameter(name, static_cast<int>(AnimatorParameterType::Int)); i >= 0)
+    if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0)
         _values[static_cast<std::size_t>(i)].integer = value;
 }
 
 int Animator::GetInteger(std::string_view name) const {
-    int i = Parameter(name, static_cast<int>(AnimatorParameterType::Int));
+    int i = Parameter(name, AnimatorParameterType::Int);
     return i >= 0 ? _values[static_cast<std::size_t>(i)].integer : 0;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, static_cast<int>(AnimatorParameterType::Float)); i >= 0)
+    if (int i = Parameter(name, AnimatorParameterType::Float); i >= 0)
         _values[static_cast<std::size_t>(i)].number = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    int i = Parameter(name, static_cast<int>(AnimatorParameterType::Float));
+    int i = Parameter(name, AnimatorParameterType::Float);
     return i >= 0 ? _values[static_cast<std::size_t>(i)].number : 0.0f;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Parameter(name, static_cast<int>(AnimatorParameterType::Trigger)); i >= 0)
+    if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0)
         _values[static_cast<std::size_t>(i)].flag = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Parameter(name, static_cast<int>(AnimatorParameterType::Trigger)); i >= 0)
+    if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0)
         _values[static_cast<std::size_t>(i)].flag = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-    int i = Parameter(name, static_cast<int>(AnimatorParameterType::Trigger));
+    int i = Parameter(name, AnimatorParameterType::Trigger);
     return i >= 0 && _values[static_cast<std::size_t>(i)].flag;
 }
 

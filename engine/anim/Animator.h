@@ -15,7 +15,6 @@
 
 namespace engine {
 
-class AnimationClip;
 class AnimatorSystem;
 class Engine;
 class StateBehaviour;
@@ -136,7 +135,8 @@ class Animator : public Behaviour {
     void WritePose();
     void RestorePose();
     double StateSpeed(int layer, int state) const;
-    int Parameter(std::string_view name, int type) const;
+    /// The index of the parameter of that name and type, or -1.
+    int Parameter(std::string_view name, AnimatorParameterType type) const;
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<ParameterValue> _values;
