@@ -212,6 +212,13 @@ class AssetBuilder {
             Record(static_cast<void*>(&resource), field, value, Child("", key), nullptr);
         }
         ApplyAll();
+        try {
+            resource.Validate();
+        } catch (const Resource::FieldFault& e) {
+            Fail(e.Path(), e.what());
+        } catch (const std::exception& e) {
+            Fail("", e.what());
+        }
     }
 
     std::vector<Ref<SceneObject>>& Created() { return _created; }
