@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneList.h"
+#include "engine/assets/SceneLoadQueue.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
@@ -38,9 +39,9 @@ AsyncOperation Failed() {
 Scene* SceneManager::LoadScene(std::string_view name, bool additive) {
     int index = Admit(name);
     if (index < 0) return nullptr;
-    AssetDatabase& db = AssetDatabase::Current();
-    if (!additive) return db.LoadSingle(name, index);
     Engine& engine = Engine::Current();
+    if (!additive) return engine.GetSystem<SceneLoadQueue>().LoadSingle(name, index);
+    AssetDatabase& db = AssetDatabase::Current();
     Scene& scene = engine.CreateScene(std::string(name), index);
     scene.SetLoaded(false);
     if (!db.BuildScene(scene, name)) {
@@ -54,7 +55,7 @@ Scene* SceneManager::LoadScene(std::string_view name, bool additive) {
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, bool additive) {
     int index = Admit(name);
     if (index < 0) return Failed();
-    return AssetDatabase::Current().RequestLoad(std::string(name), index, additive);
+    return Engine::Current().GetSystem<SceneLoadQueue>().RequestLoad(std::string(name), index, additive);
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(Scene& scene) {
@@ -63,7 +64,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene& scene) {
         Log::Error("the survivors' scene cannot be unloaded");
         return Failed();
     }
-    return AssetDatabase::Current().RequestUnload(scene);
+    return engine.GetSystem<SceneLoadQueue>().RequestUnload(scene);
 }
 
 int SceneManager::SceneCount() {

@@ -1,0 +1,27 @@
+#pragma once
+
+// Internal to engine/assets: reading content files and naming places inside them.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+/// Reads a whole file; false when it is not a regular file or cannot be read.
+bool ReadText(const std::string& path, std::string& out);
+/// Parses a file's text (comments allowed, so that authors can annotate their data); a fault
+/// is thrown as a LoadError naming `file`.
+Json ParseText(const std::string& text, const std::string& file);
+/// The kind of a value as faults name it ("object", "integer", ...).
+const char* JsonKindName(const Json& j);
+/// The JSON pointer of a member of `base`, with "~" and "/" escaped.
+std::string Child(const std::string& base, std::string_view key);
+/// The JSON pointer of an element of `base`.
+std::string Child(const std::string& base, std::size_t index);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AsyncOperation.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+class Scene;
+
+/// The scene manager's loads and unloads for one engine: single loads, and the requests that
+/// finish on a later frame (asynchronous loads and unloads).
+class SceneLoadQueue : public EngineSystem {
+  public:
+    /// Made by the engine on first use (the asset database makes it along with itself).
+    explicit SceneLoadQueue(Engine& engine) : _engine(engine) {}
+
+    /// Lists a scene as loading and builds it on a later frame (the scene manager's async load).
+    AsyncOperation RequestLoad(std::string name, int buildIndex, bool additive);
+    /// Closes a scene on a later frame.
+    AsyncOperation RequestUnload(Scene& scene);
+    /// Single load: builds `name` into a fresh scene (or `into`), then closes all others.
+    /// Nullptr on failure.
+    Scene* LoadSingle(std::string_view name, int buildIndex, Scene* into = nullptr);
+
+    /// Finishes the requests of earlier frames (after Update, before routines resume, so a
+    /// routine polling a load sees it complete in the same frame).
+    void OnAfterUpdate() override;
+    /// Runs before the other systems of a step.
+    int Order() const override { return -1000; }
+
+  private:
+    struct Pending {
+        bool load = true;
+        bool additive = false;
+        std::string name;
+        std::uint64_t sceneHandle = 0;
+        std::uint64_t frame = 0;
+        std::shared_ptr<AsyncOperation::State> state;
+    };
+    Scene* FindSceneByHandle(std::uint64_t handle) const;
+    bool Finish(const Pending& pending);
+    void CloseAllExcept(Scene& keep);
+
+    Engine& _engine;
+    std::vector<Pending> _pending;
+};
+
+}  // namespace engine
