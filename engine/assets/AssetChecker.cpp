@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneList.h"
 #include "engine/assets/Template.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
@@ -54,7 +55,7 @@ AssetReport CheckAssets(const std::string& dir) {
 
     for (const std::string& name : Names(root / "resources", ".json", true)) {
         ++report.filesChecked;
-        if (!AssetDatabase::IsSafeName(name)) {
+        if (!AssetRoot::IsSafeName(name)) {
             report.faults.push_back(dir + "/resources/" + name + ".json: the name cannot be loaded");
             continue;
         }
@@ -75,7 +76,7 @@ AssetReport CheckAssets(const std::string& dir) {
         engine.CloseScene(scratch);
     }
     for (const std::string& name : list.Names())
-        if (!AssetDatabase::IsSafeName(name))
+        if (!AssetRoot::IsSafeName(name))
             report.faults.push_back(dir + "/resources/SceneList.json: '" + name +
                                     "' is not a valid scene name");
     Log::RemoveListener(token);

@@ -1,7 +1,5 @@
 #include "engine/assets/AssetDatabase.h"
 
-#include <filesystem>
-
 #include "engine/assets/BuildBatch.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/LoadError.h"
@@ -12,6 +10,7 @@
 #include "engine/assets/TagsAndLayers.h"
 #include "engine/assets/TemplateDocument.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -29,7 +28,8 @@ std::shared_ptr<const Template> Template::Load(std::string_view name) {
     return AssetDatabase::Current().LoadTemplate(name);
 }
 
-AssetDatabase::AssetDatabase(Engine& engine) : _engine(engine), _root("assets") {
+AssetDatabase::AssetDatabase(Engine& engine)
+    : _engine(engine), _root(engine.GetSystem<AssetRoot>()), _rootGeneration(_root.Generation()) {
     // The engine's own resource types are registered here so that no static initialiser is
     // needed to find them.
     SceneList::RegisterType(TypeRegistry::Global());
@@ -37,9 +37,6 @@ AssetDatabase::AssetDatabase(Engine& engine) : _engine(engine), _root("assets") 
     // The scene manager's queue is made with the database, before any frame: a system made while
     // the engine walks its systems in a step would shift the walk.
     engine.GetSystem<SceneLoadQueue>();
-    std::error_code ec;
-    // Tests and tools run from the source tree; a binary started elsewhere still finds it.
-    if (!std::filesystem::is_directory(_root, ec)) _root = std::string(CATCHBACK_SOURCE_DIR) + "/assets";
 }
 
 AssetDatabase::~AssetDatabase() = default;
@@ -49,7 +46,17 @@ AssetDatabase& AssetDatabase::Current() {
 }
 
 void AssetDatabase::SetRoot(std::string root) {
-    _root = std::move(root);
+    _root.SetFolder(std::move(root));
+    FollowRoot();
+}
+
+const std::string& AssetDatabase::Root() const {
+    return _root.Folder();
+}
+
+void AssetDatabase::FollowRoot() {
+    if (_rootGeneration == _root.Generation()) return;
+    _rootGeneration = _root.Generation();
     _resources.clear();
     _templates.clear();
     _missingTemplates.clear();
@@ -62,39 +69,21 @@ void AssetDatabase::Fault(const std::string& text) {
         Log::Error(text);
 }
 
-bool AssetDatabase::IsSafeName(std::string_view name) {
-    if (name.empty() || name.size() > 200) return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        auto slash = name.find('/', start);
-        std::string_view part =
-            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == ".." || part.front() == '.') return false;
-        for (char c : part) {
-            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_' || c == ' ' || c == '.' || c == '(' || c == ')';
-            if (!ok) return false;
-        }
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view name) {
+    FollowRoot();
     if (auto it = _resources.find(name); it != _resources.end() && it->second.done)
         return it->second.resource;
     std::string key(name);
-    if (!IsSafeName(name)) {
+    if (!AssetRoot::IsSafeName(name)) {
         Fault("resource name '" + key + "' is not a valid resource name");
         _resources[key] = {nullptr, true};
         return nullptr;
     }
     if (_resourcesLoading.count(key)) {
-        Fault(_root + "/resources/" + key + ".json: resources refer to each other in a circle");
+        Fault(Root() + "/resources/" + key + ".json: resources refer to each other in a circle");
         return nullptr;
     }
-    std::string file = _root + "/resources/" + key + ".json";
+    std::string file = Root() + "/resources/" + key + ".json";
     std::string text;
     if (!ReadText(file, text)) {
         Log::Warning("no resource '" + key + "' (" + file + ")");
@@ -128,15 +117,16 @@ std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view nam
 }
 
 std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view name) {
+    FollowRoot();
     if (auto it = _templates.find(name); it != _templates.end()) return it->second;
     std::string key(name);
     if (_missingTemplates.count(key)) return nullptr;
-    if (!IsSafeName(name)) {
+    if (!AssetRoot::IsSafeName(name)) {
         Fault("template name '" + key + "' is not a valid template name");
         _missingTemplates.insert(key);
         return nullptr;
     }
-    std::string file = _root + "/templates/" + key + ".template.json";
+    std::string file = Root() + "/templates/" + key + ".template.json";
     std::string text;
     if (!ReadText(file, text)) {
         Fault(file + ": no such template file");
@@ -172,9 +162,9 @@ const TagsAndLayers& AssetDatabase::GetTagsAndLayers() {
 
 bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
                                const std::function<void()>& beforeWake) {
-    std::string file = _root + "/scenes/" + std::string(name) + ".scene.json";
+    std::string file = Root() + "/scenes/" + std::string(name) + ".scene.json";
     std::string text;
-    if (!IsSafeName(name) || !ReadText(file, text)) {
+    if (!AssetRoot::IsSafeName(name) || !ReadText(file, text)) {
         Fault(file + ": no such scene file");
         return false;
     }

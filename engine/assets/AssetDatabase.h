@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class AssetRoot;
 class Component;
 class Resource;
 class Scene;
@@ -36,10 +38,11 @@ class AssetDatabase : public EngineSystem {
     /// The current engine's database.
     static AssetDatabase& Current();
 
-    /// The folder holding scenes/, templates/ and resources/ ("assets" unless set).
+    /// The folder holding scenes/, templates/ and resources/ (the engine's AssetRoot, which
+    /// sounds and images read from too); what was read from the old folder is forgotten.
     void SetRoot(std::string root);
     /// The asset folder in use.
-    const std::string& Root() const { return _root; }
+    const std::string& Root() const;
 
     /// Where faults go instead of the log (the asset checker collects them).
     void SetFaultSink(std::function<void(const std::string&)> sink) { _faultSink = std::move(sink); }
@@ -61,9 +64,6 @@ class AssetDatabase : public EngineSystem {
     /// Builds the objects of a template (see Instantiate). With `keep` false it only checks.
     SceneObject* BuildTemplate(const Template& original, const Vec3* position, const Quat* rotation,
                                Transform* parent, bool keep = true);
-    /// Whether a name can name a file under the asset folder (no "..", no absolute path).
-    static bool IsSafeName(std::string_view name);
-
     /// Reports a fault (to the sink, else the log at error level).
     void Fault(const std::string& text);
 
@@ -72,8 +72,12 @@ class AssetDatabase : public EngineSystem {
         std::shared_ptr<const Resource> resource;
         bool done = false;
     };
+    /// Drops the caches when the folder was changed behind the database's back.
+    void FollowRoot();
+
     Engine& _engine;
-    std::string _root;
+    AssetRoot& _root;
+    std::uint64_t _rootGeneration = 0;
     std::function<void(const std::string&)> _faultSink;
     std::map<std::string, ResourceEntry, std::less<>> _resources;
     std::set<std::string, std::less<>> _resourcesLoading;

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneList.h"
 #include "engine/assets/SceneLoadQueue.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
@@ -22,7 +23,7 @@ int Admit(std::string_view name) {
         Log::Error("scene '" + std::string(name) + "' is not in the scene list; it is not loaded");
         return -1;
     }
-    if (!AssetDatabase::IsSafeName(name)) {
+    if (!AssetRoot::IsSafeName(name)) {
         Log::Error("scene list entry '" + std::string(name) + "' is not a valid file name; it is not loaded");
         return -1;
     }

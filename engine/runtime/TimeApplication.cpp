@@ -46,7 +46,6 @@ bool Time::InFixedStep() {
 namespace {
 struct AppState {
     std::string dataPath;
-    std::string contentRoot = CATCHBACK_SOURCE_DIR;
 };
 AppState& State() {
     static AppState s;
@@ -87,13 +86,6 @@ void Application::Quit() {
 }
 bool Application::IsQuitRequested() {
     return Engine::HasCurrent() && Engine::Current().QuitRequested();
-}
-
-const std::string& Application::ContentRoot() {
-    return State().contentRoot;
-}
-void Application::SetContentRoot(std::string path) {
-    State().contentRoot = std::move(path);
 }
 
 }  // namespace engine
