@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-void CollectRefs(Value& v, const FieldType& type, const std::string& path,
+void CollectRefs(JsonPaths& paths, Value& v, const FieldType& type, JsonPaths::Id path,
                  std::vector<SceneBuilder::RefSlot>& out) {
     switch (type.kind) {
         case FieldKind::Reference:
@@ -29,7 +29,7 @@ void CollectRefs(Value& v, const FieldType& type, const std::string& path,
         case FieldKind::List:
             if (v.GetKind() == Value::Kind::List)
                 for (std::size_t i = 0; i < v.Items().size(); ++i)
-                    CollectRefs(v.Items()[i], *type.element, Child(path, i), out);
+                    CollectRefs(paths, v.Items()[i], *type.element, paths.Element(path, i), out);
             break;
         case FieldKind::Call:
             if (v.GetKind() == Value::Kind::Record && v.Items()[0].AsReference().pending)
@@ -39,8 +39,8 @@ void CollectRefs(Value& v, const FieldType& type, const std::string& path,
             if (v.GetKind() == Value::Kind::Record)
                 if (const TypeInfo* info = TypeRegistry::Global().Find(type.type))
                     for (std::size_t i = 0; i < v.Items().size() && i < info->fields.size(); ++i)
-                        CollectRefs(v.Items()[i], *info->fields[i].type, Child(path, info->fields[i].name),
-                                    out);
+                        CollectRefs(paths, v.Items()[i], *info->fields[i].type,
+                                    paths.Member(path, info->fields[i].name), out);
             break;
         default:
             break;
@@ -74,19 +74,21 @@ void SceneBuilder::BuildSceneObjects(const Json& doc, const std::string& file) {
     Scope scope;
     scope.file = file;
     _file = file;
-    if (!doc.is_object()) Fail("", "expected an object with \"objects\"");
-    CheckKeys(doc, "", {"objects"});
+    if (!doc.is_object()) Fail(JsonPaths::ROOT, "expected an object with \"objects\"");
+    CheckKeys(doc, JsonPaths::ROOT, {"objects"});
     auto it = doc.find("objects");
-    if (it == doc.end()) Fail("", "missing \"objects\"");
-    if (!it->is_array()) Fail("/objects", std::string("expected array (found ") + JsonKindName(*it) + ")");
+    if (it == doc.end()) Fail(JsonPaths::ROOT, "missing \"objects\"");
+    if (!it->is_array())
+        Fail(Sub(JsonPaths::ROOT, "objects"),
+             std::string("expected array (found ") + JsonKindName(*it) + ")");
     for (std::size_t i = 0; i < it->size(); ++i)
-        scope.roots.push_back(&BuildNode((*it)[i], Child("/objects", i), nullptr, scope));
+        scope.roots.push_back(&BuildNode((*it)[i], Sub(Sub(JsonPaths::ROOT, "objects"), i), nullptr, scope));
     Resolve(scope);
     ApplyAll();
 }
 
 SceneObject& SceneBuilder::BuildTemplateInstance(const Template& t, Transform* parent) {
-    SceneObject& root = InstantiateTemplate(t, parent, "", "");
+    SceneObject& root = InstantiateTemplate(t, parent, "", JsonPaths::ROOT);
     ApplyAll();
     return root;
 }
@@ -97,27 +99,37 @@ void SceneBuilder::FillResource(Resource& resource, const TypeInfo& info, const 
     for (auto& [key, value] : doc.items()) {
         if (key == "type") continue;
         const FieldInfo* field = info.FindField(key);
-        if (!field) Fail(Child("", key), "unknown field '" + key + "' of " + info.name);
-        Record(static_cast<void*>(&resource), field, value, Child("", key), nullptr);
+        if (!field) Fail(Sub(JsonPaths::ROOT, key), "unknown field '" + key + "' of " + info.name);
+        Record(static_cast<void*>(&resource), field, value, Sub(JsonPaths::ROOT, key), nullptr);
     }
     ApplyAll();
 }
 
-void SceneBuilder::Fail(const std::string& path, std::string message) {
-    throw LoadError{_file, path, std::move(message), true, {}};
+SceneBuilder::Level::Level(SceneBuilder& builder, JsonPaths::Id path) : _builder(builder) {
+    if (builder._depth >= MAX_DEPTH)
+        builder.Fail(path, "objects nest deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    ++builder._depth;
 }
 
-void SceneBuilder::CheckKeys(const Json& node, const std::string& path,
+SceneBuilder::Level::~Level() {
+    --_builder._depth;
+}
+
+void SceneBuilder::Fail(JsonPaths::Id path, std::string message) {
+    throw LoadError{_file, _paths.Text(path), std::move(message), true, {}};
+}
+
+void SceneBuilder::CheckKeys(const Json& node, JsonPaths::Id path,
                              std::initializer_list<std::string_view> allowed) {
     for (auto& [key, value] : node.items()) {
         bool ok = false;
         for (auto a : allowed)
             if (key == a) ok = true;
-        if (!ok) Fail(Child(path, key), "unknown key '" + key + "'");
+        if (!ok) Fail(Sub(path, key), "unknown key '" + key + "'");
     }
 }
 
-std::string SceneBuilder::RequireString(const Json& j, const std::string& path) {
+std::string SceneBuilder::RequireString(const Json& j, JsonPaths::Id path) {
     if (!j.is_string()) Fail(path, std::string("expected string (found ") + JsonKindName(j) + ")");
     return j.get<std::string>();
 }
@@ -130,70 +142,72 @@ SceneObject& SceneBuilder::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject& SceneBuilder::BuildNode(const Json& node, const std::string& path, Transform* parent,
-                                     Scope& scope) {
+SceneObject& SceneBuilder::BuildNode(const Json& node, JsonPaths::Id path, Transform* parent, Scope& scope) {
     if (!node.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(node) + ")");
     if (node.contains("template")) return BuildInstance(node, path, parent, scope);
+    Level level(*this, path);
     CheckKeys(node, path, {"name", "tag", "layer", "active", "transform", "components", "children"});
     std::string name = "Object";
-    if (auto it = node.find("name"); it != node.end()) name = RequireString(*it, Child(path, "name"));
+    if (auto it = node.find("name"); it != node.end()) name = RequireString(*it, Sub(path, "name"));
     SceneObject& o = CreateObject(std::move(name), parent);
     ApplyProperties(node, path, o);
     if (auto it = node.find("components"); it != node.end()) {
-        std::string cpath = Child(path, "components");
+        JsonPaths::Id cpath = Sub(path, "components");
         if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
         for (std::size_t i = 0; i < it->size(); ++i)
-            AddComponent((*it)[i], Child(cpath, i), o, scope);
+            AddComponent((*it)[i], Sub(cpath, i), o, scope);
     }
     BuildChildren(node, path, o, scope);
     return o;
 }
 
-void SceneBuilder::BuildChildren(const Json& node, const std::string& path, SceneObject& o, Scope& scope) {
+void SceneBuilder::BuildChildren(const Json& node, JsonPaths::Id path, SceneObject& o, Scope& scope) {
     auto it = node.find("children");
     if (it == node.end()) return;
-    std::string cpath = Child(path, "children");
+    JsonPaths::Id cpath = Sub(path, "children");
     if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
     for (std::size_t i = 0; i < it->size(); ++i)
-        BuildNode((*it)[i], Child(cpath, i), &o.GetTransform(), scope);
+        BuildNode((*it)[i], Sub(cpath, i), &o.GetTransform(), scope);
 }
 
-SceneObject& SceneBuilder::BuildInstance(const Json& node, const std::string& path, Transform* parent,
+SceneObject& SceneBuilder::BuildInstance(const Json& node, JsonPaths::Id path, Transform* parent,
                                          Scope& scope) {
     CheckKeys(
         node, path,
         {"template", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"});
-    std::string tpath = Child(path, "template");
+    JsonPaths::Id tpath = Sub(path, "template");
     std::string name = RequireString(node["template"], tpath);
     if (std::find(_templateStack.begin(), _templateStack.end(), name) != _templateStack.end())
         Fail(tpath, "template '" + name + "' contains itself");
     auto t = _db.LoadTemplate(name);
     if (!t) Fail(tpath, "no template '" + name + "'");
     SceneObject& root = InstantiateTemplate(*t, parent, scope.file, path);
-    if (auto it = node.find("name"); it != node.end()) root.SetName(RequireString(*it, Child(path, "name")));
+    if (auto it = node.find("name"); it != node.end()) root.SetName(RequireString(*it, Sub(path, "name")));
     ApplyProperties(node, path, root);
     if (auto it = node.find("overrides"); it != node.end()) {
-        std::string opath = Child(path, "overrides");
+        JsonPaths::Id opath = Sub(path, "overrides");
         if (!it->is_object()) Fail(opath, std::string("expected object (found ") + JsonKindName(*it) + ")");
         for (auto& [objectPath, patch] : it->items()) {
-            std::string ppath = Child(opath, objectPath);
+            JsonPaths::Id ppath = Sub(opath, objectPath);
             Transform* target = root.GetTransform().Find(objectPath);
             if (!target) Fail(ppath, "no object '" + objectPath + "' in template '" + name + "'");
             ApplyPatch(patch, ppath, target->GetSceneObject(), scope);
         }
     }
     if (auto it = node.find("components"); it != node.end()) {
-        std::string cpath = Child(path, "components");
+        JsonPaths::Id cpath = Sub(path, "components");
         if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
         for (std::size_t i = 0; i < it->size(); ++i)
-            AddComponent((*it)[i], Child(cpath, i), root, scope);
+            AddComponent((*it)[i], Sub(cpath, i), root, scope);
     }
+    // The instance's root is the level the extra children hang from.
+    Level level(*this, path);
     BuildChildren(node, path, root, scope);
     return root;
 }
 
 SceneObject& SceneBuilder::InstantiateTemplate(const Template& t, Transform* parent,
-                                               const std::string& fromFile, const std::string& fromPath) {
+                                               const std::string& fromFile, JsonPaths::Id fromPath) {
     std::string outerFile = _file;
     _templateStack.push_back(t.Name());
     Scope inner;
@@ -203,15 +217,15 @@ SceneObject& SceneBuilder::InstantiateTemplate(const Template& t, Transform* par
     SceneObject* root = nullptr;
     try {
         const Json& doc = t._document->json;
-        root = &BuildNode(doc, "", parent, inner);
+        root = &BuildNode(doc, JsonPaths::ROOT, parent, inner);
         // An unnamed template root takes the template's name.
         if (!doc.contains("name") && !doc.contains("template")) root->SetName(t.Name());
         inner.roots.push_back(root);
         Resolve(inner);
     } catch (LoadError& e) {
         if (e.context.empty() && !fromFile.empty())
-            e.context =
-                "in the instance at " + fromFile + ": " + (fromPath.empty() ? std::string("/") : fromPath);
+            e.context = "in the instance at " + fromFile + ": " +
+                        (fromPath == JsonPaths::ROOT ? "/" : _paths.Text(fromPath));
         throw;
     }
     _templateStack.pop_back();
@@ -219,14 +233,14 @@ SceneObject& SceneBuilder::InstantiateTemplate(const Template& t, Transform* par
     return *root;
 }
 
-void SceneBuilder::ApplyProperties(const Json& node, const std::string& path, SceneObject& o) {
+void SceneBuilder::ApplyProperties(const Json& node, JsonPaths::Id path, SceneObject& o) {
     if (auto it = node.find("tag"); it != node.end()) {
-        std::string tag = RequireString(*it, Child(path, "tag"));
-        if (!_db.GetTagsAndLayers().HasTag(tag)) Fail(Child(path, "tag"), "unknown tag '" + tag + "'");
+        std::string tag = RequireString(*it, Sub(path, "tag"));
+        if (!_db.GetTagsAndLayers().HasTag(tag)) Fail(Sub(path, "tag"), "unknown tag '" + tag + "'");
         o.SetTag(std::move(tag));
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        std::string lpath = Child(path, "layer");
+        JsonPaths::Id lpath = Sub(path, "layer");
         int layer = -1;
         if (it->is_string()) {
             layer = _db.GetTagsAndLayers().LayerFromName(it->get<std::string>());
@@ -242,44 +256,44 @@ void SceneBuilder::ApplyProperties(const Json& node, const std::string& path, Sc
     }
     if (auto it = node.find("active"); it != node.end()) {
         if (!it->is_boolean())
-            Fail(Child(path, "active"), std::string("expected boolean (found ") + JsonKindName(*it) + ")");
+            Fail(Sub(path, "active"), std::string("expected boolean (found ") + JsonKindName(*it) + ")");
         o.SetActive(it->get<bool>());
     }
     if (auto it = node.find("transform"); it != node.end())
-        ApplyTransform(*it, Child(path, "transform"), o.GetTransform());
+        ApplyTransform(*it, Sub(path, "transform"), o.GetTransform());
 }
 
-void SceneBuilder::ApplyTransform(const Json& node, const std::string& path, Transform& t) {
+void SceneBuilder::ApplyTransform(const Json& node, JsonPaths::Id path, Transform& t) {
     if (!node.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(node) + ")");
     CheckKeys(node, path, {"position", "rotation", "scale"});
     if (auto it = node.find("position"); it != node.end())
         t.SetLocalPosition(
-            ParseValue(*it, FieldTraits<Vec3>::Type(), Child(path, "position"), nullptr).AsVec3());
+            ParseValue(*it, FieldTraits<Vec3>::Type(), Sub(path, "position"), nullptr).AsVec3());
     if (auto it = node.find("rotation"); it != node.end())
         t.SetLocalRotation(
-            ParseValue(*it, FieldTraits<Quat>::Type(), Child(path, "rotation"), nullptr).AsQuat());
+            ParseValue(*it, FieldTraits<Quat>::Type(), Sub(path, "rotation"), nullptr).AsQuat());
     if (auto it = node.find("scale"); it != node.end())
-        t.SetLocalScale(ParseValue(*it, FieldTraits<Vec3>::Type(), Child(path, "scale"), nullptr).AsVec3());
+        t.SetLocalScale(ParseValue(*it, FieldTraits<Vec3>::Type(), Sub(path, "scale"), nullptr).AsVec3());
 }
 
-void SceneBuilder::AddComponent(const Json& node, const std::string& path, SceneObject& o, Scope& scope) {
+void SceneBuilder::AddComponent(const Json& node, JsonPaths::Id path, SceneObject& o, Scope& scope) {
     if (!node.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(node) + ")");
     auto typeIt = node.find("type");
     if (typeIt == node.end()) Fail(path, "missing \"type\"");
-    std::string typeName = RequireString(*typeIt, Child(path, "type"));
-    if (typeName == "Transform") Fail(Child(path, "type"), "the transform is set with the \"transform\" key");
+    std::string typeName = RequireString(*typeIt, Sub(path, "type"));
+    if (typeName == "Transform") Fail(Sub(path, "type"), "the transform is set with the \"transform\" key");
     const TypeInfo* info = TypeRegistry::Global().Find(typeName);
     if (!info || info->category != TypeCategory::Component)
-        Fail(Child(path, "type"), "unknown component '" + typeName + "'");
+        Fail(Sub(path, "type"), "unknown component '" + typeName + "'");
     Component& c = o.AddComponent(info->createComponent());
     FillComponent(node, path, c, *info, scope, true);
 }
 
-void SceneBuilder::FillComponent(const Json& node, const std::string& path, Component& c,
-                                 const TypeInfo& info, Scope& scope, bool skipType) {
+void SceneBuilder::FillComponent(const Json& node, JsonPaths::Id path, Component& c, const TypeInfo& info,
+                                 Scope& scope, bool skipType) {
     for (auto& [key, value] : node.items()) {
         if (skipType && key == "type") continue;
-        std::string fpath = Child(path, key);
+        JsonPaths::Id fpath = Sub(path, key);
         if (key == "enabled") {
             auto* b = dynamic_cast<Behaviour*>(&c);
             if (!b) Fail(fpath, info.name + " has no enabled flag");
@@ -294,17 +308,17 @@ void SceneBuilder::FillComponent(const Json& node, const std::string& path, Comp
     }
 }
 
-void SceneBuilder::ApplyPatch(const Json& patch, const std::string& path, SceneObject& o, Scope& scope) {
+void SceneBuilder::ApplyPatch(const Json& patch, JsonPaths::Id path, SceneObject& o, Scope& scope) {
     if (!patch.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(patch) + ")");
     CheckKeys(patch, path, {"name", "tag", "layer", "active", "transform", "components"});
-    if (auto it = patch.find("name"); it != patch.end()) o.SetName(RequireString(*it, Child(path, "name")));
+    if (auto it = patch.find("name"); it != patch.end()) o.SetName(RequireString(*it, Sub(path, "name")));
     ApplyProperties(patch, path, o);
     auto it = patch.find("components");
     if (it == patch.end()) return;
-    std::string cpath = Child(path, "components");
+    JsonPaths::Id cpath = Sub(path, "components");
     if (!it->is_object()) Fail(cpath, std::string("expected object (found ") + JsonKindName(*it) + ")");
     for (auto& [key, fields] : it->items()) {
-        std::string kpath = Child(cpath, key);
+        JsonPaths::Id kpath = Sub(cpath, key);
         // "Type" is the first component of that type, "Type[1]" the second.
         std::string typeName = key;
         int index = 0;
@@ -333,17 +347,17 @@ void SceneBuilder::ApplyPatch(const Json& patch, const std::string& path, SceneO
     }
 }
 
-void SceneBuilder::Record(void* instance, const FieldInfo* field, const Json& j, const std::string& path,
+void SceneBuilder::Record(void* instance, const FieldInfo* field, const Json& j, JsonPaths::Id path,
                           Scope* scope) {
     Value v = ParseValue(j, *field->type, path, scope);
     _assignments.push_back({instance, field, std::move(v), _file, path});
     if (HasRefs(*field->type)) {
         if (!scope) Fail(path, "references to objects are only possible in scenes and templates");
-        CollectRefs(_assignments.back().value, *field->type, path, scope->refs);
+        CollectRefs(_paths, _assignments.back().value, *field->type, path, scope->refs);
     }
 }
 
-Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, const std::string& path, Scope* scope) {
+Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, JsonPaths::Id path, Scope* scope) {
     auto expect = [&](const char* what) -> Value {
         Fail(path, std::string("expected ") + what + " (found " + JsonKindName(j) + ")");
     };
@@ -421,7 +435,7 @@ Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, const std::str
             std::vector<Value> items;
             items.reserve(j.size());
             for (std::size_t i = 0; i < j.size(); ++i)
-                items.push_back(ParseValue(j[i], *t.element, Child(path, i), scope));
+                items.push_back(ParseValue(j[i], *t.element, Sub(path, i), scope));
             return Value::FromList(std::move(items));
         }
         case FieldKind::Record: {
@@ -434,9 +448,9 @@ Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, const std::str
                 auto it = std::find_if(info->fields.begin(), info->fields.end(),
                                        [&](auto& f) { return f.name == key; });
                 if (it == info->fields.end())
-                    Fail(Child(path, key), "unknown field '" + key + "' of " + info->name);
+                    Fail(Sub(path, key), "unknown field '" + key + "' of " + info->name);
                 items[static_cast<std::size_t>(it - info->fields.begin())] =
-                    ParseValue(value, *it->type, Child(path, key), scope);
+                    ParseValue(value, *it->type, Sub(path, key), scope);
             }
             return Value::FromRecord(std::move(items));
         }
@@ -459,8 +473,8 @@ Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, const std::str
             auto method = j.find("method");
             if (target == j.end()) Fail(path, "missing \"target\"");
             if (method == j.end()) Fail(path, "missing \"method\"");
-            items.push_back(Value::FromPath(RequireString(*target, Child(path, "target"))));
-            items.push_back(Value::FromString(RequireString(*method, Child(path, "method"))));
+            items.push_back(Value::FromPath(RequireString(*target, Sub(path, "target"))));
+            items.push_back(Value::FromString(RequireString(*method, Sub(path, "method"))));
             Value argument;
             if (auto a = j.find("argument"); a != j.end()) {
                 if (a->is_boolean())
@@ -472,13 +486,13 @@ Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, const std::str
                 else if (a->is_string())
                     argument = Value::FromString(a->get<std::string>());
                 else
-                    Fail(Child(path, "argument"),
+                    Fail(Sub(path, "argument"),
                          std::string("expected boolean, number or string (found ") + JsonKindName(*a) + ")");
             }
             items.push_back(std::move(argument));
             std::string component;
             if (auto c = j.find("component"); c != j.end())
-                component = RequireString(*c, Child(path, "component"));
+                component = RequireString(*c, Sub(path, "component"));
             items.push_back(Value::FromString(std::move(component)));
             return Value::FromRecord(std::move(items));
         }
@@ -504,13 +518,13 @@ Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, const std::str
     Fail(path, "unsupported field type");
 }
 
-Object* SceneBuilder::Locate(const Scope& scope, const std::string& path) {
+Object* SceneBuilder::Locate(const Scope& scope, const std::string& objectPath) {
     if (scope.isTemplate) {
         if (scope.roots.empty()) return nullptr;
-        Transform* t = scope.roots.front()->GetTransform().Find(path);
+        Transform* t = scope.roots.front()->GetTransform().Find(objectPath);
         return t ? &t->GetSceneObject() : nullptr;
     }
-    std::string_view p = path;
+    std::string_view p = objectPath;
     auto slash = p.find('/');
     std::string_view rootName = p.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
@@ -548,7 +562,7 @@ void SceneBuilder::ResolveCall(const Scope& scope, RefSlot& slot) {
     const std::string method = items[1].AsString();
     const std::string wanted = items[3].AsString();
     auto* object = dynamic_cast<SceneObject*>(Locate(scope, r.path));
-    if (!object) Fail(Child(slot.path, "target"), "no object at '" + r.path + "'");
+    if (!object) Fail(Sub(slot.path, "target"), "no object at '" + r.path + "'");
     Component* found = nullptr;
     const MethodInfo* m = nullptr;
     const TypeInfo* foundType = nullptr;
@@ -561,14 +575,14 @@ void SceneBuilder::ResolveCall(const Scope& scope, RefSlot& slot) {
             foundType = info;
             break;
         }
-        if (!wanted.empty()) Fail(Child(slot.path, "method"), wanted + " has no method '" + method + "'");
+        if (!wanted.empty()) Fail(Sub(slot.path, "method"), wanted + " has no method '" + method + "'");
     }
     if (!found)
         Fail(slot.path, wanted.empty() ? "'" + r.path + "' has no component with a method '" + method + "'"
                                        : "'" + r.path + "' has no " + wanted);
     Value& argument = items[2];
     if (!argument.IsNone()) {
-        std::string apath = Child(slot.path, "argument");
+        JsonPaths::Id apath = Sub(slot.path, "argument");
         if (!m->argument) Fail(apath, foundType->name + "." + method + " takes no argument");
         Value::Kind k = argument.GetKind();
         switch (m->argument->kind) {
@@ -598,7 +612,8 @@ void SceneBuilder::ApplyAll() {
         try {
             a.field->set(a.instance, a.value);
         } catch (const std::exception& e) {
-            throw LoadError{a.file, a.path, std::string("the value was refused: ") + e.what(), true, {}};
+            throw LoadError{
+                a.file, _paths.Text(a.path), std::string("the value was refused: ") + e.what(), true, {}};
         }
     }
     _assignments.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/JsonPaths.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Value.h"
 #include "engine/scene/Ref.h"
@@ -36,8 +37,13 @@ class SceneBuilder {
     struct RefSlot {
         Value* value;
         const FieldType* type;
-        std::string path;
+        JsonPaths::Id path;
     };
+
+    /// How deep objects may nest in a file, counting those of the templates it instantiates. Far
+    /// beyond any real level, it keeps the build (and every walk over the built hierarchy)
+    /// shallow whatever a file says.
+    static constexpr int MAX_DEPTH = 256;
 
     /// Objects without a parent go into `scene`.
     SceneBuilder(AssetDatabase& db, Engine& engine, Scene& scene);
@@ -67,31 +73,46 @@ class SceneBuilder {
         const FieldInfo* field;
         Value value;
         std::string file;
-        std::string path;
+        JsonPaths::Id path;
     };
 
-    [[noreturn]] void Fail(const std::string& path, std::string message);
-    void CheckKeys(const Json& node, const std::string& path,
-                   std::initializer_list<std::string_view> allowed);
-    std::string RequireString(const Json& j, const std::string& path);
+    /// One level of the hierarchy being built, for as long as it lives; refuses the level past
+    /// MAX_DEPTH.
+    class Level {
+      public:
+        Level(SceneBuilder& builder, JsonPaths::Id path);
+        ~Level();
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+      private:
+        SceneBuilder& _builder;
+    };
+
+    /// A member or element of a place in the file.
+    JsonPaths::Id Sub(JsonPaths::Id parent, std::string_view key) { return _paths.Member(parent, key); }
+    JsonPaths::Id Sub(JsonPaths::Id parent, std::size_t index) { return _paths.Element(parent, index); }
+    [[noreturn]] void Fail(JsonPaths::Id path, std::string message);
+    void CheckKeys(const Json& node, JsonPaths::Id path, std::initializer_list<std::string_view> allowed);
+    std::string RequireString(const Json& j, JsonPaths::Id path);
     SceneObject& CreateObject(std::string name, Transform* parent);
-    SceneObject& BuildNode(const Json& node, const std::string& path, Transform* parent, Scope& scope);
-    void BuildChildren(const Json& node, const std::string& path, SceneObject& o, Scope& scope);
-    SceneObject& BuildInstance(const Json& node, const std::string& path, Transform* parent, Scope& scope);
+    SceneObject& BuildNode(const Json& node, JsonPaths::Id path, Transform* parent, Scope& scope);
+    void BuildChildren(const Json& node, JsonPaths::Id path, SceneObject& o, Scope& scope);
+    SceneObject& BuildInstance(const Json& node, JsonPaths::Id path, Transform* parent, Scope& scope);
     /// Builds a template's own tree in its own scope and resolves the references written in it.
     SceneObject& InstantiateTemplate(const Template& t, Transform* parent, const std::string& fromFile,
-                                     const std::string& fromPath);
-    void ApplyProperties(const Json& node, const std::string& path, SceneObject& o);
-    void ApplyTransform(const Json& node, const std::string& path, Transform& t);
-    void AddComponent(const Json& node, const std::string& path, SceneObject& o, Scope& scope);
+                                     JsonPaths::Id fromPath);
+    void ApplyProperties(const Json& node, JsonPaths::Id path, SceneObject& o);
+    void ApplyTransform(const Json& node, JsonPaths::Id path, Transform& t);
+    void AddComponent(const Json& node, JsonPaths::Id path, SceneObject& o, Scope& scope);
     /// Sets "enabled" and the fields written in `node` on a component.
-    void FillComponent(const Json& node, const std::string& path, Component& c, const TypeInfo& info,
-                       Scope& scope, bool skipType);
+    void FillComponent(const Json& node, JsonPaths::Id path, Component& c, const TypeInfo& info, Scope& scope,
+                       bool skipType);
     /// An override of one object inside a template instance.
-    void ApplyPatch(const Json& patch, const std::string& path, SceneObject& o, Scope& scope);
-    void Record(void* instance, const FieldInfo* field, const Json& j, const std::string& path, Scope* scope);
-    Value ParseValue(const Json& j, const FieldType& t, const std::string& path, Scope* scope);
-    Object* Locate(const Scope& scope, const std::string& path);
+    void ApplyPatch(const Json& patch, JsonPaths::Id path, SceneObject& o, Scope& scope);
+    void Record(void* instance, const FieldInfo* field, const Json& j, JsonPaths::Id path, Scope* scope);
+    Value ParseValue(const Json& j, const FieldType& t, JsonPaths::Id path, Scope* scope);
+    Object* Locate(const Scope& scope, const std::string& objectPath);
     void Resolve(Scope& scope);
     /// Finds the component a call goes to and checks the method and its argument.
     void ResolveCall(const Scope& scope, RefSlot& slot);
@@ -100,7 +121,9 @@ class SceneBuilder {
     AssetDatabase& _db;
     Engine& _engine;
     Scene& _scene;
+    JsonPaths _paths;
     std::string _file;
+    int _depth = 0;  // of the object being built, counting the objects of templates too
     std::vector<std::string> _templateStack;
     std::deque<Assignment> _assignments;
     std::vector<Ref<SceneObject>> _created;
