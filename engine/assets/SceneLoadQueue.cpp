@@ -38,6 +38,33 @@ Scene* SceneLoadQueue::LoadSingle(std::string_view name, int buildIndex, Scene* 
     return s;
 }
 
+Scene* SceneLoadQueue::RequestSingleAtFrameEnd(std::string name, int buildIndex) {
+    if (_frameEndLoad) {
+        // Two taps, or two buttons, in one frame: the first stands, so nothing loads twice.
+        Log::Warning("scene '" + name + "' is not loaded: a single load of '" + _frameEndLoad->name +
+                     "' is already due at the end of this frame");
+        return nullptr;
+    }
+    Scene& scene = _engine.CreateScene(name, buildIndex);
+    scene.SetLoaded(false);
+    _frameEndLoad = FrameEndLoad{std::move(name), scene.Handle()};
+    return &scene;
+}
+
+void SceneLoadQueue::OnEndOfFrame() {
+    if (!_frameEndLoad) return;
+    // Taken out first: a single load asked for while this one builds waits for the next frame.
+    const FrameEndLoad load = std::move(*_frameEndLoad);
+    _frameEndLoad.reset();
+    Scene* scene = FindSceneByHandle(load.sceneHandle);
+    if (!scene) {
+        Log::Warning("the single load of '" + load.name + "' is dropped: its scene was unloaded first");
+        return;
+    }
+    if (LoadSingle(load.name, scene->BuildIndex(), scene)) return;
+    if (Scene* left = FindSceneByHandle(load.sceneHandle)) _engine.CloseScene(*left);
+}
+
 AsyncOperation SceneLoadQueue::RequestLoad(std::string name, int buildIndex, bool additive) {
     Scene& scene = _engine.CreateScene(name, buildIndex);
     scene.SetLoaded(false);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,9 @@ namespace engine {
 
 class Scene;
 
-/// The scene manager's loads and unloads for one engine: single loads, and the requests that
-/// finish on a later frame (asynchronous loads and unloads).
+/// The scene manager's loads and unloads for one engine: single loads (at once outside a frame,
+/// at the frame's end inside one), and the requests that finish on a later frame (asynchronous
+/// loads and unloads).
 class SceneLoadQueue : public EngineSystem {
   public:
     /// Made by the engine on first use (the asset database makes it along with itself).
@@ -28,9 +30,17 @@ class SceneLoadQueue : public EngineSystem {
     /// Nullptr on failure.
     Scene* LoadSingle(std::string_view name, int buildIndex, Scene* into = nullptr);
 
+    /// Single load asked for during a frame: lists the scene at once (not loaded yet) and builds
+    /// it at the frame's end, so the rest of the frame runs in the world it began in. Nullptr,
+    /// with a warning, when another single load is already due at this frame's end.
+    Scene* RequestSingleAtFrameEnd(std::string name, int buildIndex);
+
     /// Finishes the requests of earlier frames (after Update, before routines resume, so a
     /// routine polling a load sees it complete in the same frame).
     void OnAfterUpdate() override;
+    /// Carries out the single load asked for during the frame; a faulty file leaves the world
+    /// as it was and its scene unlisted.
+    void OnEndOfFrame() override;
     /// Runs before the other systems of a step.
     int Order() const override { return -1000; }
 
@@ -43,12 +53,17 @@ class SceneLoadQueue : public EngineSystem {
         std::uint64_t frame = 0;
         std::shared_ptr<AsyncOperation::State> state;
     };
+    struct FrameEndLoad {
+        std::string name;
+        std::uint64_t sceneHandle = 0;
+    };
     Scene* FindSceneByHandle(std::uint64_t handle) const;
     bool Finish(const Pending& pending);
     void CloseAllExcept(Scene& keep);
 
     Engine& _engine;
     std::vector<Pending> _pending;
+    std::optional<FrameEndLoad> _frameEndLoad;
 };
 
 }  // namespace engine

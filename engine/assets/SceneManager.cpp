@@ -41,7 +41,11 @@ Scene* SceneManager::LoadScene(std::string_view name, bool additive) {
     int index = Admit(name);
     if (index < 0) return nullptr;
     Engine& engine = Engine::Current();
-    if (!additive) return engine.GetSystem<SceneLoadQueue>().LoadSingle(name, index);
+    if (!additive) {
+        SceneLoadQueue& queue = engine.GetSystem<SceneLoadQueue>();
+        return engine.InFrame() ? queue.RequestSingleAtFrameEnd(std::string(name), index)
+                                : queue.LoadSingle(name, index);
+    }
     AssetDatabase& db = AssetDatabase::Current();
     Scene& scene = engine.CreateScene(std::string(name), index);
     scene.SetLoaded(false);
