@@ -75,6 +75,7 @@ AsyncOperation SceneLoadQueue::RequestLoad(std::string name, int buildIndex, boo
     p.sceneHandle = scene.Handle();
     p.frame = _engine.FrameCount();
     p.state = std::make_shared<AsyncOperation::State>();
+    p.state->sceneHandle = p.sceneHandle;
     _pending.push_back(p);
     return AsyncOperation(p.state);
 }
@@ -85,6 +86,7 @@ AsyncOperation SceneLoadQueue::RequestUnload(Scene& scene) {
     p.sceneHandle = scene.Handle();
     p.frame = _engine.FrameCount();
     p.state = std::make_shared<AsyncOperation::State>();
+    p.state->sceneHandle = p.sceneHandle;
     _pending.push_back(p);
     return AsyncOperation(p.state);
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/engine/assets/AssetTestSupport.h"
@@ -56,6 +57,24 @@ class LevelLoader : public Behaviour {
         if (level) SceneManager::MoveObjectToScene(*level, SceneManager::GetActiveScene());
         SceneManager::UnloadSceneAsync(*scene);
         done = true;
+    }
+};
+
+/// Awaits an additive load and notes what it got back.
+class AwaitingLoader : public Behaviour {
+  public:
+    Scene* listed = nullptr;
+    bool resumed = false;
+    Scene* scene = nullptr;
+    bool loadedAtResume = false;
+    std::uint64_t frame = 0;
+    Routine Load(std::string name) {
+        AsyncOperation load = SceneManager::LoadSceneAsync(name, true);
+        listed = load.GetScene();
+        scene = co_await load;
+        resumed = true;
+        loadedAtResume = scene && scene->IsLoaded() && SceneObject::Find("Level") != nullptr;
+        frame = Time::FrameCount();
     }
 };
 
@@ -152,6 +171,42 @@ TEST_F(Scenes, ASecondSingleLoadInTheSameFrameIsRefusedAndAFaultyOneKeepsTheWorl
     EXPECT_TRUE(second.camera) << "a faulty file leaves the world as it was";
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Level");
     EXPECT_EQ(SceneManager::SceneCount(), 1) << "and lists no scene for it";
+}
+
+TEST_F(Scenes, AnAsyncLoadCarriesItsSceneAndCanBeAwaited) {
+    ScratchAssets scratch;
+    scratch.Write("scenes/Sampler.scene.json", R"({"objects": [{"name": "S", "tag": "Nope"}]})");
+    db.SetRoot(scratch.Dir());
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    struct Case {
+        const char* scene;
+        bool loads;
+        bool listed;         // whether the operation has a scene while it runs
+        int framesToResume;  // 0: the routine goes on without waiting
+    };
+    const Case cases[] = {
+        {"Level", true, true, 1}, {"Sampler", false, true, 1}, {"Nowhere", false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        LogCapture log;
+        AwaitingLoader& loader = SceneObject::Create("Loader").AddComponent<AwaitingLoader>();
+        const std::uint64_t start = engine.FrameCount();
+        loader.StartRoutine(loader.Load(c.scene));
+        EXPECT_EQ(loader.listed != nullptr, c.listed);
+        if (c.listed) EXPECT_EQ(loader.listed->Name(), c.scene);
+        EXPECT_EQ(loader.resumed, c.framesToResume == 0);
+        engine.RunFrames(2);
+        ASSERT_TRUE(loader.resumed);
+        EXPECT_EQ(loader.frame, start + c.framesToResume) << "resumes in the frame the load completes";
+        EXPECT_EQ(loader.scene != nullptr, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(loader.scene, loader.listed) << "the scene it listed is the one it loaded";
+            EXPECT_TRUE(loader.loadedAtResume);
+            SceneManager::UnloadSceneAsync(*loader.scene);
+            engine.Step();
+        }
+        EXPECT_EQ(log.ErrorCount(), c.loads ? 0 : 1);
+    }
 }
 
 TEST_F(Scenes, AdditiveAsyncLoadCreatesEveryComponentBeforeItCompletesAndStartsLater) {
