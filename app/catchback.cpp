@@ -107,6 +107,15 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
     }
+    // A headless run has no one to look at a stuck screen: a scene that cannot load ends it.
+    std::string sceneFailure;
+    if (headless)
+        engine::SceneManager::SetSingleLoadFailureHandler(
+            [&](const std::string& scene, const std::string& why) {
+                if (sceneFailure.empty())
+                    sceneFailure = "the scene \"" + scene + "\" could not be loaded: " + why;
+                engine.RequestQuit();
+            });
     if (!engine::SceneManager::LoadScene("Launch")) {
         std::fprintf(stderr, "catchback: the first scene \"Launch\" could not be loaded\n");
         return 1;
@@ -114,6 +123,10 @@ int main(int argc, char** argv) {
 
     if (headless) {
         engine.RunFrames(frames);
+        if (!sceneFailure.empty()) {
+            std::fprintf(stderr, "catchback: %s\n", sceneFailure.c_str());
+            return 1;
+        }
         return ExitCode(engine, 0);
     }
     if (app.count("--frames")) platform.maxFrames = frames;

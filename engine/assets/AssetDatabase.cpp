@@ -63,6 +63,7 @@ void AssetDatabase::FollowRoot() {
 }
 
 void AssetDatabase::Fault(const std::string& text) {
+    _lastFault = text;
     if (_faultSink)
         _faultSink(text);
     else
@@ -85,8 +86,14 @@ std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view nam
     }
     std::string file = Root() + "/resources/" + key + ".json";
     std::string text;
-    if (!ReadText(file, text)) {
-        Log::Warning("no resource '" + key + "' (" + file + ")");
+    ReadFailure why = ReadFailure::None;
+    if (!ReadText(file, text, &why)) {
+        // A missing resource reads as empty (the caller decides whether that matters); one that
+        // is there but cannot be read is a fault of the content.
+        if (why == ReadFailure::Missing)
+            Log::Warning("no resource '" + key + "' (" + file + ")");
+        else
+            Fault(file + ": " + ReadFailureText(why));
         _resources[key] = {nullptr, true};
         return nullptr;
     }
@@ -128,8 +135,9 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view nam
     }
     std::string file = Root() + "/templates/" + key + ".template.json";
     std::string text;
-    if (!ReadText(file, text)) {
-        Fault(file + ": no such template file");
+    ReadFailure why = ReadFailure::None;
+    if (!ReadText(file, text, &why)) {
+        Fault(file + ": " + (why == ReadFailure::Missing ? "no such template file" : ReadFailureText(why)));
         _missingTemplates.insert(key);
         return nullptr;
     }
@@ -164,8 +172,9 @@ bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
                                const std::function<void()>& beforeWake) {
     std::string file = Root() + "/scenes/" + std::string(name) + ".scene.json";
     std::string text;
-    if (!AssetRoot::IsSafeName(name) || !ReadText(file, text)) {
-        Fault(file + ": no such scene file");
+    ReadFailure why = ReadFailure::Missing;
+    if (!AssetRoot::IsSafeName(name) || !ReadText(file, text, &why)) {
+        Fault(file + ": " + (why == ReadFailure::Missing ? "no such scene file" : ReadFailureText(why)));
         return false;
     }
     SceneBuilder builder(*this, _engine, scene);
@@ -178,11 +187,11 @@ bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
         batch.Drop();
         return false;
     }
+    if (beforeWake) beforeWake();
     if (!keep) {
         batch.Drop();
         return true;
     }
-    if (beforeWake) beforeWake();
     batch.Commit();
     return true;
 }

@@ -58,7 +58,8 @@ class AssetDatabase : public EngineSystem {
 
     /// Builds the named scene's file into `scene` inside one batch. With `keep` false (checking)
     /// everything built is dropped again. False when the file is faulty: nothing of it is left.
-    /// `beforeWake` runs after a successful build, before the new objects get their hooks.
+    /// `beforeWake` runs after a successful build, before the new objects get their hooks (or,
+    /// with `keep` false, before they are dropped: the checker looks at the scene then).
     bool BuildScene(Scene& scene, std::string_view name, bool keep = true,
                     const std::function<void()>& beforeWake = {});
     /// Builds the objects of a template (see Instantiate). With `keep` false it only checks.
@@ -66,6 +67,8 @@ class AssetDatabase : public EngineSystem {
                                Transform* parent, bool keep = true);
     /// Reports a fault (to the sink, else the log at error level).
     void Fault(const std::string& text);
+    /// The text of the last fault reported (why the last failed build failed).
+    const std::string& LastFault() const { return _lastFault; }
 
   private:
     struct ResourceEntry {
@@ -79,6 +82,7 @@ class AssetDatabase : public EngineSystem {
     AssetRoot& _root;
     std::uint64_t _rootGeneration = 0;
     std::function<void(const std::string&)> _faultSink;
+    std::string _lastFault;
     std::map<std::string, ResourceEntry, std::less<>> _resources;
     std::set<std::string, std::less<>> _resourcesLoading;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> _templates;

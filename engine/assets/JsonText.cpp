@@ -52,15 +52,36 @@ const char* JsonKindName(const Json& j) {
     }
 }
 
-bool ReadText(const std::string& path, std::string& out) {
+bool ReadText(const std::string& path, std::string& out, ReadFailure* why) {
+    auto fail = [&](ReadFailure w) {
+        if (why) *why = w;
+        return false;
+    };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return fail(ReadFailure::Missing);
+    if (!std::filesystem::is_regular_file(status)) return fail(ReadFailure::NotAFile);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return fail(ReadFailure::Unreadable);
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return fail(ReadFailure::Unreadable);
     out = ss.str();
+    if (why) *why = ReadFailure::None;
     return true;
+}
+
+const char* ReadFailureText(ReadFailure why) {
+    switch (why) {
+        case ReadFailure::Missing:
+            return "no such file";
+        case ReadFailure::NotAFile:
+            return "is not a file";
+        case ReadFailure::Unreadable:
+            return "cannot be read";
+        default:
+            return "read";
+    }
 }
 
 namespace {

@@ -12,8 +12,13 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-/// Reads a whole file; false when it is not a regular file or cannot be read.
-bool ReadText(const std::string& path, std::string& out);
+/// Why a file could not be read.
+enum class ReadFailure { None, Missing, NotAFile, Unreadable };
+/// Reads a whole file; false (and why) when there is none, it is not a regular file or it
+/// cannot be read.
+bool ReadText(const std::string& path, std::string& out, ReadFailure* why = nullptr);
+/// How a fault names a read failure ("no such file", "is not a file", "cannot be read").
+const char* ReadFailureText(ReadFailure why);
 /// Parses a file's text (comments allowed, so that authors can annotate their data); a fault
 /// is thrown as a LoadError naming `file`.
 Json ParseText(const std::string& text, const std::string& file);

@@ -25,12 +25,14 @@ Scene* SceneLoadQueue::LoadSingle(std::string_view name, int buildIndex, Scene* 
     std::uint64_t handle = scene.Handle();
     scene.SetLoaded(false);
     // The old scenes go before the new one wakes, so nothing new sees what is being torn down.
-    bool built = _engine.GetSystem<AssetDatabase>().BuildScene(scene, name, true, [&] {
+    AssetDatabase& db = _engine.GetSystem<AssetDatabase>();
+    bool built = db.BuildScene(scene, name, true, [&] {
         _engine.SetActiveScene(scene);
         CloseAllExcept(scene);
     });
     if (!built) {
         if (!into) _engine.CloseScene(scene);
+        ReportSingleLoadFailure(std::string(name), db.LastFault());
         return nullptr;
     }
     Scene* s = FindSceneByHandle(handle);
@@ -63,6 +65,10 @@ void SceneLoadQueue::OnEndOfFrame() {
     }
     if (LoadSingle(load.name, scene->BuildIndex(), scene)) return;
     if (Scene* left = FindSceneByHandle(load.sceneHandle)) _engine.CloseScene(*left);
+}
+
+void SceneLoadQueue::ReportSingleLoadFailure(const std::string& name, const std::string& reason) {
+    if (_singleLoadFailed) _singleLoadFailed(name, reason);
 }
 
 AsyncOperation SceneLoadQueue::RequestLoad(std::string name, int buildIndex, bool additive) {

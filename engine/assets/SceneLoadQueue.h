@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,14 @@ class SceneLoadQueue : public EngineSystem {
     /// with a warning, when another single load is already due at this frame's end.
     Scene* RequestSingleAtFrameEnd(std::string name, int buildIndex);
 
+    /// Called with the scene's name and the reason whenever a single load is refused or fails
+    /// (nothing replaces the world then); a headless run stops on it.
+    void SetSingleLoadFailureHandler(std::function<void(const std::string&, const std::string&)> handler) {
+        _singleLoadFailed = std::move(handler);
+    }
+    /// Reports a single load that is refused or failed to the handler.
+    void ReportSingleLoadFailure(const std::string& name, const std::string& reason);
+
     /// Finishes the requests of earlier frames (after Update, before routines resume, so a
     /// routine polling a load sees it complete in the same frame).
     void OnAfterUpdate() override;
@@ -64,6 +73,7 @@ class SceneLoadQueue : public EngineSystem {
     Engine& _engine;
     std::vector<Pending> _pending;
     std::optional<FrameEndLoad> _frameEndLoad;
+    std::function<void(const std::string&, const std::string&)> _singleLoadFailed;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/assets/AsyncOperation.h"
@@ -25,6 +27,14 @@ class SceneManager {
     /// reported and leaves the loaded scenes as they were (nullptr at once, or at the frame's end
     /// no scene for it).
     static Scene* LoadScene(std::string_view name, bool additive = false);
+    /// Calls `handler(scene, reason)` whenever a single load is refused or fails on the current
+    /// engine (the scene fade's included); the world stays as it was then.
+    static void SetSingleLoadFailureHandler(
+        std::function<void(const std::string&, const std::string&)> handler);
+    /// Whether a scene can be asked for by name (it is in the scene list and a plain file name);
+    /// false with the reason logged as an error and, for a single load, told to the failure
+    /// handler.
+    static bool Admits(std::string_view name, bool single);
     /// Starts loading a scene; it appears in the scene list at once with IsLoaded() false and is
     /// built on a later frame (every component gets Awake/OnEnable, then IsLoaded() turns true;
     /// Start comes on the frame after). A faulty file leaves that scene empty and never loaded

@@ -31,4 +31,17 @@ inline int RunProgram(const std::filesystem::path& program, const std::string& a
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// RunProgram with `folder` as the working folder (the game reads the "assets" found there).
+inline int RunProgramIn(const std::filesystem::path& folder, const std::filesystem::path& program,
+                        const std::string& arguments, std::string& output) {
+    std::string command = "cd '" + folder.string() + "' && '" + program.string() + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace testsupport
