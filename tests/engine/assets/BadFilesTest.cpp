@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -203,6 +207,21 @@ TEST(BadResources, FaultyResourcesLoadAsEmptyWithTheirFault) {
     }
 }
 
+TEST(BadResources, AResourceThatIsNoFileIsAFaultWhereAMissingOneIsAWarning) {
+    ScratchAssets scratch;
+    std::filesystem::remove(scratch.Path() / "resources/Tuning.json");
+    std::filesystem::create_directories(scratch.Path() / "resources/Tuning.json");
+    Engine engine;
+    engine.GetSystem<AssetDatabase>().SetRoot(scratch.Dir());
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Tuning>("Tuning"));
+    EXPECT_TRUE(log.Contains(scratch.Dir() + "/resources/Tuning.json: is not a file"));
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_FALSE(Resources::Load<Tuning>("Absent"));
+    EXPECT_EQ(log.ErrorCount(), 1) << "a missing resource is the caller's business";
+    EXPECT_TRUE(log.Contains("no resource 'Absent'"));
+}
+
 TEST(Checker, TheFixtureFolderIsClean) {
     AssetReport report = CheckAssets(DataDir());
     EXPECT_TRUE(report.faults.empty()) << (report.faults.empty() ? "" : report.faults[0]);
@@ -220,6 +239,31 @@ TEST(Checker, ReportsEveryFaultAndUnlistedScenes) {
     EXPECT_EQ(report.faults.size(), 4u);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("Orphan.scene.json: not in the scene list"), std::string::npos);
+}
+
+TEST(Checker, AppliesTheProgramsSceneRuleAndRefusesWhatCannotBeRead) {
+    ScratchAssets scratch;
+    std::filesystem::create_directories(scratch.Path() / "templates/Folder.template.json");
+    std::filesystem::remove(scratch.Path() / "resources/SceneList.json");
+    std::vector<std::string> ruled;
+    AssetReport report = CheckAssets(scratch.Dir(), [&](std::string_view name, const Scene& scene) {
+        ruled.push_back(std::string(name) + ":" + std::to_string(scene.RootObjects().size()));
+        return name == "Level" ? std::vector<std::string>{"/objects: too few roots"}
+                               : std::vector<std::string>{};
+    });
+    EXPECT_EQ(ruled, (std::vector<std::string>{"Level:1", "Main:2", "Sampler:1"}))
+        << "it sees each built scene";
+    const std::string dir = scratch.Dir();
+    for (const std::string& fault :
+         {dir + "/scenes/Level.scene.json: /objects: too few roots",
+          dir + "/templates/Folder.template.json: is not a file",
+          dir + "/resources/SceneList.json: the scene list is missing or faulty"}) {
+        bool found = false;
+        for (const std::string& f : report.faults)
+            found = found || f.find(fault) != std::string::npos;
+        EXPECT_TRUE(found) << fault;
+    }
+    EXPECT_EQ(report.faults.size(), 3u);
 }
 
 namespace {
