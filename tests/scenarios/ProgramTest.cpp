@@ -48,6 +48,17 @@ TEST_F(ProgramTest, AFirstHeadlessLaunchAnnouncesTheLevelAndReportsIt) {
     EXPECT_NE(output.find(R"("CurrentLevelKey": "Stage-1")"), std::string::npos) << output;
 }
 
+TEST_F(ProgramTest, AStoredLevelWithoutASceneFileGivesWayToTheNextEntry) {
+    std::string output;
+    ASSERT_EQ(Run("save set CurrentLevelKey Stage-50", output), 0) << output;
+    output.clear();
+    ASSERT_EQ(Run("--headless --frames 120 --trace-events", output), 0) << output;
+    EXPECT_NE(output.find("event LevelLoaded\n"), std::string::npos) << output;
+    output.clear();
+    ASSERT_EQ(Run("save show", output), 0) << output;
+    EXPECT_NE(output.find(R"("CurrentLevelKey": "Stage-1")"), std::string::npos) << output;
+}
+
 // Replaces `from` by `to` in a text file.
 void Edit(const fs::path& file, const std::string& from, const std::string& to) {
     std::ifstream in(file);
