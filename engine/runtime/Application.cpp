@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 struct AppState {
     std::string dataPath;
-    std::string contentRoot = CATCHBACK_SOURCE_DIR;
 };
 AppState& State() {
     static AppState s;
@@ -50,13 +49,6 @@ void Application::Quit() {
 }
 bool Application::IsQuitRequested() {
     return Engine::HasCurrent() && Engine::Current().QuitRequested();
-}
-
-const std::string& Application::ContentRoot() {
-    return State().contentRoot;
-}
-void Application::SetContentRoot(std::string path) {
-    State().contentRoot = std::move(path);
 }
 
 }  // namespace engine

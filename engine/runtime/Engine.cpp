@@ -439,6 +439,7 @@ void Engine::RunFixedStep() {
 
 void Engine::Step(float unscaledDelta) {
     if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+    _inFrame = true;
     ++_frameCount;
     _unscaledDeltaTime = unscaledDelta;
     _unscaledTime += unscaledDelta;
@@ -488,6 +489,7 @@ void Engine::Step(float unscaledDelta) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "end of frame", [&] { s->OnEndOfFrame(); });
     }
+    _inFrame = false;
 }
 
 void Engine::RunFrames(int n, float dt) {

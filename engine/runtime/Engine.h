@@ -39,6 +39,8 @@ class Engine {
     void Step(float unscaledDelta = 1.0f / 60.0f);
     /// Runs n frames of dt seconds each, with no clock: deterministic.
     void RunFrames(int n, float dt = 1.0f / 60.0f);
+    /// Whether a frame is being stepped (from its input step to the end of its last system step).
+    bool InFrame() const { return _inFrame; }
 
     // --- time ---
     double GameTime() const { return _inFixed ? _fixedTime : _time; }
@@ -185,6 +187,7 @@ class Engine {
     double _fixedAccumulator = 0.0;
     std::uint64_t _frameCount = 0, _fixedStepCount = 0;
     bool _inFixed = false;
+    bool _inFrame = false;
     int _targetFrameRate = -1, _vSyncCount = 1;
     bool _quit = false;
     std::uint64_t _seq = 0;

@@ -60,6 +60,8 @@ class AnimFixture : public ::testing::Test {
         Write("resources/Anim/Run.json", RUN_CLIP);
         Write("resources/Anim/Swing.json", SWING_CLIP);
         Write("resources/Anim/Wave.json", WAVE_CLIP);
+        // Figures live in templates; the checker still wants a scene list, even an empty one.
+        Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": []})");
         db.SetRoot(files.Dir());
     }
 

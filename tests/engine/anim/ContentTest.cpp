@@ -140,7 +140,7 @@ const BadContent BAD_CONTENT[] = {
 
 TEST_F(ContentTest, AFigureTemplateAnimatesFromDataOnceTheGameEnablesIt) {
     AssetReport report = CheckAssets(files.Dir());
-    EXPECT_TRUE(report.faults.empty()) << report.faults.front();
+    EXPECT_TRUE(report.faults.empty()) << (report.faults.empty() ? "" : report.faults.front());
 
     auto figureTemplate = Template::Load("Figure");
     ASSERT_TRUE(figureTemplate);
