@@ -166,6 +166,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Puts the colliders of a body that stand alone (its triggers) where the body's object is.
+    void MoveMembers(BodyState& b, const btTransform& objectPose) {
+        for (ColliderState* c : b.members)
+            if (c->object) {
+                c->object->setWorldTransform(objectPose * c->local);
+                world.updateSingleAabb(c->object.get());
+            }
+    }
+
     void PushTransforms() {
         for (auto& bp : bodies) {
             BodyState& b = *bp;
@@ -180,6 +189,9 @@ struct PhysicsWorld::Impl {
             b.body->activate(true);
             world.updateSingleAabb(b.body.get());
             b.synced = pose;
+            // The body's triggers go along; their poses relative to the body are unchanged, so the
+            // pass over colliders below would not move them.
+            MoveMembers(b, WorldPose(t));
         }
         for (auto& cp : colliders) {
             ColliderState& c = *cp;
@@ -287,13 +299,9 @@ struct PhysicsWorld::Impl {
                                      FromBt(objectPose.getRotation()).Normalized());
             b.synced = now;
             b.stamp = ChainStamp(t);
-            for (ColliderState* c : b.members) {
+            for (ColliderState* c : b.members)
                 c->stamp = ChainStamp(c->col->GetTransform());
-                if (c->object) {
-                    c->object->setWorldTransform(objectPose * c->local);
-                    world.updateSingleAabb(c->object.get());
-                }
-            }
+            MoveMembers(b, objectPose);
         }
     }
 };

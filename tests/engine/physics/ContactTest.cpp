@@ -382,3 +382,87 @@ TEST(Contact, ChangesToAColliderDoNotRepeatContactsThatGoOn) {
         EXPECT_NEAR(ball.GetTransform().Position().y, 0.25f, 0.03f);
     }
 }
+
+TEST(Contact, BodyTriggerMovedByCodeIsFoundAndEntersWhereItNowIs) {
+    // Each way a trigger that belongs to a body can be carried by code: `Build` makes the trigger's
+    // object, named "Mover", and returns the transform that code moves (it starts at the origin).
+    struct Mover {
+        const char* name;
+        std::function<Transform&()> build;
+    };
+    const Mover movers[] = {
+        {"kinematic body with the trigger on its object",
+         [] {
+             auto& o = SceneObject::Create("Mover");
+             o.AddComponent<BoxCollider>().SetIsTrigger(true);
+             o.AddComponent<Rigidbody>().SetIsKinematic(true);
+             return std::ref(o.GetTransform());
+         }},
+        {"kinematic body carried by its parent",
+         [] {
+             auto& carrier = SceneObject::Create("Carrier");
+             auto& o = SceneObject::Create("Mover");
+             o.GetTransform().SetParent(&carrier.GetTransform());
+             o.AddComponent<BoxCollider>().SetIsTrigger(true);
+             o.AddComponent<Rigidbody>().SetIsKinematic(true);
+             return std::ref(carrier.GetTransform());
+         }},
+        {"trigger on a child of a kinematic body",
+         [] {
+             auto& root = SceneObject::Create("Root");
+             root.AddComponent<Rigidbody>().SetIsKinematic(true);
+             auto& o = SceneObject::Create("Mover");
+             o.GetTransform().SetParent(&root.GetTransform());
+             o.AddComponent<BoxCollider>().SetIsTrigger(true);
+             return std::ref(root.GetTransform());
+         }},
+        {"held ball: frozen trigger ball in a hand",
+         [] {
+             auto& hand = SceneObject::Create("Hand");
+             auto& o = MakeBall("Mover", {0, 0, 0});
+             o.GetComponent<SphereCollider>()->SetIsTrigger(true);
+             o.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+             o.GetTransform().SetParent(&hand.GetTransform());
+             return std::ref(hand.GetTransform());
+         }},
+    };
+    struct Target {
+        const char* name;
+        bool trigger;
+        bool kinematic;
+    };
+    const Target targets[] = {
+        {"static trigger", true, false}, {"static solid", false, false}, {"kinematic trigger", true, true}};
+    for (const Mover& m : movers)
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << m.name << " into a " << t.name);
+            std::vector<Hit> log;
+            Engine engine;
+            auto& target = SceneObject::Create("Target");
+            target.AddComponent<BoxCollider>().SetIsTrigger(t.trigger);
+            if (t.kinematic) target.AddComponent<Rigidbody>().SetIsKinematic(true);
+            target.AddComponent<Probe>(log);
+            Transform& driver = m.build();
+            driver.SetPosition({-6, 0, 0});
+            Steps(engine, 2);
+            ASSERT_TRUE(log.empty());
+            // Moved onto the target by code: both sides hear of it once.
+            driver.SetPosition({0.3f, 0, 0});
+            Steps(engine, 2);
+            EXPECT_EQ(Count(log, "trigger", "Target", "Mover"), 1);
+            // Moved on again: a ray finds it at its new place and nothing where it was.
+            driver.SetPosition({6, 0, 0});
+            RaycastHit hit;
+            bool found = Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit);
+            EXPECT_TRUE(found);
+            if (found) {
+                EXPECT_EQ(hit.collider->GetSceneObject().Name(), "Mover");
+                EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+            }
+            EXPECT_FALSE(Physics::Raycast({-6, 5, 0}, {0, -1, 0}, hit));
+            Steps(engine, 2);
+            driver.SetPosition({-0.3f, 0, 0});
+            Steps(engine, 2);
+            EXPECT_EQ(Count(log, "trigger", "Target", "Mover"), 2);
+        }
+}
