@@ -53,34 +53,40 @@ void BodyBuilder::Rebuild(BodyState& b, const Vec3& newLinear, const Vec3& newAn
     if (b.body) _world.removeRigidBody(b.body.get());
 
     btTransform objectPose = WorldPose(rb.GetTransform());
-    b.com = btTransform(btQuaternion::getIdentity(), CentreOfMass(b));
-    btTransform pose = objectPose * b.com;
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionShape* single = nullptr;
+    // A body of one solid collider (every ball) is that collider's shape, its frame the collider's
+    // pose: cheaper to collide and to sweep than a compound of one. Several solid colliders form a
+    // compound around their volume-weighted centre.
+    std::unique_ptr<btCollisionShape> owned;
+    btCollisionShape* shape = nullptr;
     if (b.solids.empty()) {
-        shape = std::make_unique<btEmptyShape>();
+        b.com = btTransform::getIdentity();
+        owned = std::make_unique<btEmptyShape>();
+        shape = owned.get();
+    } else if (b.solids.size() == 1) {
+        b.com = b.solids[0]->local;
+        shape = b.solids[0]->shape.get();
     } else {
+        b.com = btTransform(btQuaternion::getIdentity(), CentreOfMass(b));
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
         btTransform toCom = b.com.inverse();
         for (ColliderState* c : b.solids)
             compound->addChildShape(toCom * c->local, c->shape.get());
-        if (b.solids.size() == 1) single = b.solids[0]->shape.get();
-        shape = std::move(compound);
+        owned = std::move(compound);
+        shape = owned.get();
     }
+    btTransform pose = objectPose * b.com;
 
     bool kinematic = rb.IsKinematic();
     float mass = kinematic ? 0.0f : std::max(rb.Mass(), 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (single)
-            single->calculateLocalInertia(mass, inertia);
-        else if (!b.solids.empty())
+        if (!b.solids.empty())
             shape->calculateLocalInertia(mass, inertia);
         else
             inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
     }
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = pose;
         info.m_angularDamping = 0.05f;
         info.m_friction = 0.6f;
@@ -88,11 +94,11 @@ void BodyBuilder::Rebuild(BodyState& b, const Vec3& newLinear, const Vec3& newAn
         b.body->setUserPointer(&b);
         b.body->setUserIndex(BODY_TAG);
     } else {
-        b.body->setCollisionShape(shape.get());
+        b.body->setCollisionShape(shape);
         b.body->setMassProps(mass, inertia);
         b.body->updateInertiaTensor();
     }
-    b.shape = std::move(shape);  // the old shape goes only after the body lets go of it
+    b.shape = std::move(owned);  // the old shape goes only after the body lets go of it
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     int flags = b.body->getCollisionFlags() &
@@ -113,16 +119,16 @@ void BodyBuilder::Rebuild(BodyState& b, const Vec3& newLinear, const Vec3& newAn
     b.body->setAngularFactor(factor(RigidbodyConstraints::FreezeRotationX,
                                     RigidbodyConstraints::FreezeRotationY,
                                     RigidbodyConstraints::FreezeRotationZ));
+    // Fast balls must not pass through thin walls between two steps: a body that moves farther
+    // than its thinnest half size in a step is swept (by the world's BodySweeper, not by Bullet,
+    // whose sweeps query the whole broadphase for every body).
+    b.body->setCcdMotionThreshold(0.0f);
+    b.sweepThreshold = 0;
     if (!kinematic && !b.solids.empty()) {
-        // Fast balls must not pass through thin walls between two steps.
         btVector3 mn, mx;
-        b.shape->getAabb(btTransform::getIdentity(), mn, mx);
+        shape->getAabb(btTransform::getIdentity(), mn, mx);
         btVector3 half = (mx - mn) * 0.5f;
-        float smallest = std::max(1e-3f, std::min({half.x(), half.y(), half.z()}));
-        b.body->setCcdMotionThreshold(smallest);
-        b.body->setCcdSweptSphereRadius(smallest * 0.8f);
-    } else {
-        b.body->setCcdMotionThreshold(0.0f);
+        b.sweepThreshold = std::max(1e-3f, std::min({half.x(), half.y(), half.z()}));
     }
     _world.addRigidBody(b.body.get());
     b.body->setGravity(rb.UseGravity() ? _world.getGravity() : btVector3(0, 0, 0));

@@ -89,12 +89,19 @@ struct BodyState {
     Rigidbody* rb = nullptr;
     std::uint64_t id = 0;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // compound of the solid colliders, or empty
-    std::vector<ColliderState*> solids;       // compound child order, by collider id
-    std::vector<ColliderState*> members;      // every collider that belongs to this body
+    // The compound of several solid colliders, or an empty shape; null when the body is its one
+    // solid collider's own shape.
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<ColliderState*> solids;   // compound child order, by collider id
+    std::vector<ColliderState*> members;  // every collider that belongs to this body
     std::uint64_t stamp = 0;
-    btTransform synced = btTransform::getIdentity();  // simulated pose (at the centre of mass)
-    btTransform com = btTransform::getIdentity();     // centre of mass in the object's frame
+    btTransform synced = btTransform::getIdentity();     // simulated pose (at the centre of mass)
+    btTransform com = btTransform::getIdentity();        // the body's frame in the object's frame
+    btTransform stepStart = btTransform::getIdentity();  // simulated pose when the step began
+    // Moving farther than this in a step gets the body swept (0: never, as kinematic bodies).
+    btScalar sweepThreshold = 0;
+    btScalar sweepFraction = 1;  // of this step's motion, up to the first hit of a sweep
+    bool sweeping = false;
     btVector3 preStepVelocity{0, 0, 0};
     btVector3 savedVelocity{0, 0, 0};
     bool moving = false;

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/physics/BodyBuilder.h"
+#include "engine/physics/BodySweeper.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactReporter.h"
 #include "engine/physics/PairFilter.h"
@@ -42,6 +43,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     BodyBuilder builder{world};
+    BodySweeper sweeper{world, filter};
     ContactReporter contacts;
 
     std::vector<std::unique_ptr<BodyState>> bodies;         // by id
@@ -218,12 +220,21 @@ struct PhysicsWorld::Impl {
                 if (c.object) {
                     c.object->setWorldTransform(objectPose * local);
                     this->world.updateSingleAabb(c.object.get());
-                } else {
+                } else if (c.owner->shape) {
                     auto& s2 = c.owner->solids;
                     int index = static_cast<int>(std::find(s2.begin(), s2.end(), &c) - s2.begin());
                     static_cast<btCompoundShape*>(c.owner->shape.get())
                         ->updateChildTransform(index, c.owner->com.inverse() * local, true);
                     this->world.updateSingleAabb(c.owner->body.get());
+                } else {
+                    // The body is this collider's shape: its frame moves with the collider.
+                    BodyState& b = *c.owner;
+                    b.com = local;
+                    b.synced = objectPose * local;
+                    b.body->setWorldTransform(b.synced);
+                    if (!b.rb->_kinematic) b.body->setInterpolationWorldTransform(b.synced);
+                    b.body->activate(true);
+                    this->world.updateSingleAabb(b.body.get());
                 }
             } else {
                 c.object->setWorldTransform(world);
@@ -231,6 +242,12 @@ struct PhysicsWorld::Impl {
             }
         }
         Flush();
+    }
+
+    // Where the body's frame is once its object's origin is at `position`, turned as it is now.
+    static btTransform MoveTarget(const BodyState& b, const Vec3& position) {
+        btTransform objectPose = b.body->getWorldTransform() * b.com.inverse();
+        return btTransform(objectPose.getRotation(), ToBt(position)) * b.com;
     }
 
     void PreStep(float dt) {
@@ -242,8 +259,7 @@ struct PhysicsWorld::Impl {
             if (rb._kinematic) {
                 if (rb._hasMove) {
                     // The body travels there during the step, so it pushes what lies on the way.
-                    btTransform target(body.getWorldTransform().getRotation(), ToBt(rb._moveTarget));
-                    body.setWorldTransform(target * b.com);
+                    body.setWorldTransform(MoveTarget(b, rb._moveTarget));
                     b.moving = true;
                 }
             } else {
@@ -261,10 +277,12 @@ struct PhysicsWorld::Impl {
                     body.activate(true);
                 }
                 b.preStepVelocity = body.getLinearVelocity();
+                b.stepStart = body.getWorldTransform();
                 if (rb._hasMove) {
                     b.savedVelocity = body.getLinearVelocity();
-                    btTransform target(body.getWorldTransform().getRotation(), ToBt(rb._moveTarget));
-                    btVector3 v = ((target * b.com).getOrigin() - body.getWorldTransform().getOrigin()) / dt;
+                    btVector3 v =
+                        (MoveTarget(b, rb._moveTarget).getOrigin() - body.getWorldTransform().getOrigin()) /
+                        dt;
                     body.setLinearVelocity(v * body.getLinearFactor());
                     body.setGravity(btVector3(0, 0, 0));
                     body.activate(true);
@@ -351,6 +369,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     im.PushTransforms();
     im.PreStep(dt);
     im.world.stepSimulation(dt, 0, dt);
+    im.sweeper.Sweep(im.bodies);
     im.PostStep();
     im.contacts.Collect(im.dispatcher, im.filter);
     im.contacts.Dispatch(_engine);
@@ -555,7 +574,7 @@ Vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
     return FromBt((rb._state->body->getWorldTransform() * rb._state->com.inverse()).getOrigin());
 }
 Quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
-    return FromBt(rb._state->body->getWorldTransform().getRotation());
+    return FromBt((rb._state->body->getWorldTransform() * rb._state->com.inverse()).getRotation());
 }
 bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
     return rb._state->body->getActivationState() == ISLAND_SLEEPING;
