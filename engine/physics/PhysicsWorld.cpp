@@ -22,14 +22,23 @@
 namespace engine {
 
 namespace {
-// Contact materials: each side's collider decides, and the two are averaged.
+// A dynamic body that MovePosition drives this step.
+bool Driven(const ColliderState& c) {
+    return c.owner && c.owner->moving && !c.owner->rb->IsKinematic();
+}
+
+// Contact materials: each side's collider decides, and the two are averaged. A dynamic body that
+// MovePosition drives into something bounces off it fully: the pair really separates, so the next
+// push back in is a new contact (a homing ball hits its target again each time). Bullet calls this
+// for every point it finds, every step, before the solver reads the materials.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                       const btCollisionObjectWrapper* b, int, int) {
     auto* ca = static_cast<ColliderState*>(a->getCollisionShape()->getUserPointer());
     auto* cb = static_cast<ColliderState*>(b->getCollisionShape()->getUserPointer());
     if (!ca || !cb) return false;
     cp.m_combinedFriction = 0.5f * (ca->col->Friction() + cb->col->Friction());
-    cp.m_combinedRestitution = 0.5f * (ca->col->Bounciness() + cb->col->Bounciness());
+    cp.m_combinedRestitution =
+        Driven(*ca) || Driven(*cb) ? 1.0f : 0.5f * (ca->col->Bounciness() + cb->col->Bounciness());
     return true;
 }
 }  // namespace
@@ -287,6 +296,7 @@ struct PhysicsWorld::Impl {
                     body.setGravity(btVector3(0, 0, 0));
                     body.activate(true);
                     b.moving = true;
+                    b.preStepVelocity = body.getLinearVelocity();  // what it meets things with
                 }
             }
             rb._hasMove = false;

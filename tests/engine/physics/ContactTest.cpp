@@ -466,3 +466,137 @@ TEST(Contact, BodyTriggerMovedByCodeIsFoundAndEntersWhereItNowIs) {
             EXPECT_EQ(Count(log, "trigger", "Target", "Mover"), 2);
         }
 }
+
+TEST(Contact, BallSteeredIntoABodyHitsItAgainEachTimeItIsPushedBackIn) {
+    // A homing ball keeps steering at a point inside its target; every push back in after it
+    // bounced off is a new hit (a target with three health dies to one homing ball).
+    struct Target {
+        const char* name;
+        std::function<void(SceneObject&)> build;
+    };
+    const Target targets[] = {
+        {"kinematic capsule (an enemy)",
+         [](SceneObject& o) {
+             auto& capsule = o.AddComponent<CapsuleCollider>();
+             capsule.SetRadius(0.4f);
+             capsule.SetHeight(1.8f);
+             o.AddComponent<Rigidbody>().SetIsKinematic(true);
+         }},
+        {"static box (a barricade)",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>().SetSize({2, 2, 0.2f});
+         }},
+        {"heavy dynamic box",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>();
+             auto& rb = o.AddComponent<Rigidbody>();
+             rb.SetMass(300);
+             rb.SetUseGravity(false);
+         }},
+    };
+    for (const Target& t : targets)
+        for (float speed : {20.0f, 30.0f, 60.0f}) {
+            SCOPED_TRACE(testing::Message() << t.name << " at " << speed);
+            std::vector<Hit> log;
+            Engine engine;
+            auto& target = SceneObject::Create("Target");
+            t.build(target);
+            target.AddComponent<Probe>(log);
+            auto& ball = MakeBall("Ball", {0.1f, 0.2f, -3}, 0.25f);
+            ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+            ball.AddComponent<Probe>(log);
+            auto& homing = ball.AddComponent<Homing>();
+            homing.speed = speed;
+            Steps(engine, 50);
+            EXPECT_GE(Count(log, "collision", "Ball", "Target"), 3);
+            EXPECT_EQ(Count(log, "collision", "Target", "Ball"), Count(log, "collision", "Ball", "Target"));
+            // Each hit is met at the steering speed (the heavy box drifts off a little).
+            for (const Hit& h : log)
+                if (h.receiver == "Ball") {
+                    EXPECT_NEAR(h.relativeVelocity.Magnitude(), speed, 0.1f * speed);
+                }
+            EXPECT_LT(ball.GetTransform().Position().z, target.GetTransform().Position().z);  // never through
+        }
+}
+
+TEST(Contact, ContactsThatGoOnStartOnce) {
+    // Resting, rolling, carried or gently steered: the pair never separates, so it starts once.
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Hit>&)> build;  // makes "A" and "B"; A is probed
+        std::function<void(int step)> drive;           // runs before each step
+        const char* kind;
+    };
+    SceneObject* hand = nullptr;
+    const Case cases[] = {
+        {"ball resting on the ground",
+         [](std::vector<Hit>& log) {
+             MakeGround("B");
+             MakeBall("A", {0, 0.6f, 0}, 0.25f).AddComponent<Probe>(log);
+         },
+         nullptr, "collision"},
+        {"ball rolling on the ground",
+         [](std::vector<Hit>& log) {
+             MakeGround("B");
+             auto& ball = MakeBall("A", {-5, 0.25f, 0}, 0.25f);
+             ball.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+             ball.AddComponent<Probe>(log);
+         },
+         nullptr, "collision"},
+        {"ball steered along the ground",
+         [](std::vector<Hit>& log) {
+             MakeGround("B");
+             auto& ball = MakeBall("A", {-5, 0.25f, 0}, 0.25f);
+             ball.AddComponent<Probe>(log);
+             auto& homing = ball.AddComponent<Homing>();
+             homing.target = {20, 0.25f, 0};
+             homing.speed = 8;
+         },
+         nullptr, "collision"},
+        {"held ball in the moving hand",
+         [&hand](std::vector<Hit>& log) {
+             hand = &SceneObject::Create("B");
+             hand->AddComponent<SphereCollider>().SetRadius(0.2f);
+             hand->AddComponent<Rigidbody>().SetIsKinematic(true);
+             auto& ball = MakeBall("A", {0, 0, 0.3f}, 0.2f);
+             ball.GetComponent<SphereCollider>()->SetIsTrigger(true);
+             ball.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+             ball.GetTransform().SetParent(&hand->GetTransform());
+             ball.AddComponent<Probe>(log);
+         },
+         [&hand](int step) {
+             hand->GetTransform().SetPosition({0.05f * step, 0.02f * step, 0});
+             hand->GetTransform().SetRotation(Quat::Euler(0, 2.0f * step, 0));
+         },
+         "trigger"},
+        {"held ball steered while in the moving hand",
+         [&hand](std::vector<Hit>& log) {
+             hand = &SceneObject::Create("B");
+             hand->AddComponent<SphereCollider>().SetRadius(0.2f);
+             hand->AddComponent<Rigidbody>().SetIsKinematic(true);
+             auto& ball = MakeBall("A", {0, 0, 0.3f}, 0.2f);
+             ball.GetComponent<SphereCollider>()->SetIsTrigger(true);
+             ball.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+             ball.GetTransform().SetParent(&hand->GetTransform());
+             ball.AddComponent<Probe>(log);
+             auto& homing = ball.AddComponent<Homing>();
+             homing.target = {0, 0, -5};
+             homing.speed = 30;
+         },
+         [&hand](int step) {
+             hand->GetTransform().SetPosition({0.05f * step, 0, 0});
+         },
+         "trigger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> log;
+        Engine engine;
+        c.build(log);
+        for (int i = 0; i < 150; ++i) {
+            if (c.drive) c.drive(i);
+            Steps(engine, 1);
+        }
+        EXPECT_EQ(Count(log, c.kind, "A", "B"), 1);
+    }
+}

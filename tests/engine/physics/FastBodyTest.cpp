@@ -2,28 +2,12 @@
 
 #include <cmath>
 
-#include "engine/runtime/Time.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
 using namespace physicstest;
 
 namespace {
-
-// Steers its body at a point every fixed step the way homing balls do: a move of speed x step
-// straight at the target, through MovePosition.
-class Homing : public Component {
-  public:
-    Vec3 target{};
-    float speed = 0.0f;
-    void FixedUpdate() override {
-        auto* rb = GetComponent<Rigidbody>();
-        Vec3 at = rb->Position();
-        Vec3 to = target - at;
-        if (to.SqrMagnitude() < 1e-8f) return;
-        rb->MovePosition(at + to.Normalized() * speed * Time::FixedDeltaTime());
-    }
-};
 
 enum class Shape { Sphere, TwoSpheres };
 enum class Drive { Thrown, Steered };
