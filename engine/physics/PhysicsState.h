@@ -116,6 +116,7 @@ struct ColliderState {
     bool placed = false;
     bool dirty = true;
     bool trigger = false;
+    bool awake = false;  // a static collider awake for the next step (placed or moved)
     int layer = 0;
     Vec3 scale{1, 1, 1};
     std::uint64_t stamp = 0;

@@ -58,10 +58,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;         // by id
     std::vector<std::unique_ptr<ColliderState>> colliders;  // by id
     std::vector<ColliderState*> dirty;
+    std::vector<ColliderState*> awakeStatics;
 
     explicit Impl(PhysicsWorld& owner) : self(owner), filter(owner._layerMatrix) {
         filter.Install(*broadphase.getOverlappingPairCache(), dispatcher, config);
         world.setGravity(ToBt(owner._gravity));
+        // Bounds of what rests stay as they are; what code moves is updated where it is moved.
+        world.setForceUpdateAllAabbs(false);
         gContactAddedCallback = CombineMaterials;
     }
 
@@ -105,6 +108,10 @@ struct PhysicsWorld::Impl {
     void Unplace(ColliderState& c) {
         if (!c.placed) return;
         c.placed = false;
+        if (c.awake) {
+            std::erase(awakeStatics, &c);
+            c.awake = false;
+        }
         if (c.object) {
             world.removeCollisionObject(c.object.get());
             c.object.reset();
@@ -155,6 +162,25 @@ struct PhysicsWorld::Impl {
         c.object->setUserPointer(&c);
         c.object->setUserIndex(COLLIDER_TAG);
         this->world.addCollisionObject(c.object.get());
+        if (!c.owner) Wake(c);
+    }
+
+    // A static collider rests between the steps in which it is placed or moved, so that Bullet
+    // neither recomputes its bounds nor tests it against resting bodies every step; in those
+    // steps it is awake, so that whatever it now overlaps is found.
+    void Wake(ColliderState& c) {
+        c.object->forceActivationState(ACTIVE_TAG);
+        if (c.awake) return;
+        c.awake = true;
+        awakeStatics.push_back(&c);
+    }
+
+    void RestStatics() {
+        for (ColliderState* c : awakeStatics) {
+            c->object->forceActivationState(ISLAND_SLEEPING);
+            c->awake = false;
+        }
+        awakeStatics.clear();
     }
 
     void RebuildBody(BodyState& b) { builder.Rebuild(b, b.rb->_velocity, b.rb->_angularVelocity); }
@@ -248,6 +274,7 @@ struct PhysicsWorld::Impl {
             } else {
                 c.object->setWorldTransform(world);
                 this->world.updateSingleAabb(c.object.get());
+                Wake(c);
             }
         }
         Flush();
@@ -379,6 +406,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     im.PushTransforms();
     im.PreStep(dt);
     im.world.stepSimulation(dt, 0, dt);
+    im.RestStatics();
     im.sweeper.Sweep(im.bodies);
     im.PostStep();
     im.contacts.Collect(im.dispatcher, im.filter);

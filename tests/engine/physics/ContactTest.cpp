@@ -600,3 +600,32 @@ TEST(Contact, ContactsThatGoOnStartOnce) {
         EXPECT_EQ(Count(log, c.kind, "A", "B"), 1);
     }
 }
+
+TEST(Contact, StaticTriggerPlacedOrMovedOntoASleepingBallFindsIt) {
+    // Colliders without a body rest between the steps they are placed or moved in; a sleeping
+    // ball must still be found by one that appears or arrives over it.
+    std::vector<Hit> log;
+    Engine engine;
+    MakeGround();
+    auto& ball = MakeBall("Ball", {0, 0.25f, 0}, 0.25f);
+    Steps(engine, 200);
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    auto& zone = SceneObject::Create("Zone");
+    zone.AddComponent<Probe>(log);
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 1);
+    zone.GetTransform().SetPosition({5, 0, 0});
+    Steps(engine, 2);
+    zone.GetTransform().SetPosition({0, 0, 0});
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 2);
+    Steps(engine, 20);  // resting together is one overlap
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 2);
+    box.SetEnabled(false);
+    Steps(engine, 2);
+    box.SetEnabled(true);
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 3);
+}
