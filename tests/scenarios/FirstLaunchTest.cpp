@@ -21,8 +21,8 @@
 #include "game/level/LevelManager.h"
 #include "game/level/LevelScene.h"
 #include "game/level/PlenkManager.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 using engine::AnalyticsEvent;
 using engine::SceneManager;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/Programs.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -23,9 +23,9 @@
 #include "game/core/TagName.h"
 #include "game/data/LevelDatabase.h"
 #include "game/level/LevelManager.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Programs.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +97,7 @@ void Edit(const fs::path& file, const std::string& from, const std::string& to) 
 
 TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
     const fs::path checker = testsupport::ProgramInBuild("catchback-assets");
-    if (!fs::exists(checker)) GTEST_SKIP() << "catchback-assets is not built next to the tests";
+    ASSERT_TRUE(fs::exists(checker)) << checker << " is not built next to the tests";
     struct Case {
         const char* what;
         std::function<void(const fs::path& assets)> breakIt;
@@ -160,7 +160,7 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
 
 TEST_F(ShippedContentTest, TheAssetCheckerRefusesALevelListOfTwentyEntries) {
     const fs::path checker = testsupport::ProgramInBuild("catchback-assets");
-    if (!fs::exists(checker)) GTEST_SKIP() << "catchback-assets is not built next to the tests";
+    ASSERT_TRUE(fs::exists(checker)) << checker << " is not built next to the tests";
     const fs::path copy = _dir / "assets";
     fs::copy(SHIPPED, copy, fs::copy_options::recursive);
 

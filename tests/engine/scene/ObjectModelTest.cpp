@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Recorder.h"
 
@@ -13,6 +14,8 @@ using testsupport::Recorder;
 using Journal = std::vector<std::string>;
 
 namespace {
+
+using testsupport::Near;
 struct IDamageable {
     virtual ~IDamageable() = default;
     virtual int Health() const = 0;
@@ -30,11 +33,6 @@ struct Boss : Behaviour, IDamageable, ITargetable {
 };
 struct Late : Behaviour {};
 
-void ExpectVec(const Vec3& a, const Vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 }  // namespace
 
 TEST(Lifecycle, HookOrderForObjectsMadeBeforeAndDuringFrames) {
@@ -307,12 +305,13 @@ TEST(TransformHierarchy, SetParentKeepsWorldPoseOrLocalValues) {
         auto& child = SceneObject::Create("child");
         child.GetTransform().SetPosition({10, 0, 4});
         child.GetTransform().SetParent(&parent.GetTransform(), c.keepWorld);
-        ExpectVec(child.GetTransform().LocalPosition(), c.localPos);
-        ExpectVec(child.GetTransform().Position(), c.worldPos);
-        ExpectVec(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})),
-                  {1, 2, 3});
+        EXPECT_TRUE(Near(child.GetTransform().LocalPosition(), c.localPos));
+        EXPECT_TRUE(Near(child.GetTransform().Position(), c.worldPos));
+        EXPECT_TRUE(
+            Near(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})),
+                 {1, 2, 3}));
         EXPECT_NEAR(child.GetTransform().LossyScale().x, c.keepWorld ? 1.0f : 2.0f, 1e-5f);
-        ExpectVec(child.GetTransform().Forward(), c.forward);
+        EXPECT_TRUE(Near(child.GetTransform().Forward(), c.forward));
     }
 }
 

@@ -21,9 +21,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlenkManager.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 using engine::AnalyticsEvent;
