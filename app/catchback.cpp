@@ -210,6 +210,15 @@ int main(int argc, char** argv) {
     if (traceEvents)
         game::InGameEvents::SetInputEventTracer(
             [](game::InputEventType e) { Trace("input", game::InputEventTypeName(e)); });
+    // A headless run has no one to look at a stuck screen: a scene that cannot load ends it.
+    std::string sceneFailure;
+    if (headless)
+        engine::SceneManager::SetSingleLoadFailureHandler(
+            [&](const std::string& scene, const std::string& why) {
+                if (sceneFailure.empty())
+                    sceneFailure = "the scene \"" + scene + "\" could not be loaded: " + why;
+                engine.RequestQuit();
+            });
     if (!engine::SceneManager::LoadScene("Launch")) {
         TellPlayer("the first scene \"Launch\" could not be loaded");
         return 1;
@@ -223,6 +232,10 @@ int main(int argc, char** argv) {
 
     if (headless) {
         engine.RunFrames(frames);
+        if (!sceneFailure.empty()) {
+            TellPlayer(sceneFailure);
+            return 1;
+        }
         return levelCheck(ExitCode(engine, 0));
     }
     if (app.count("--frames")) platform.maxFrames = frames;

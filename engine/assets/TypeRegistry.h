@@ -31,6 +31,7 @@ class TypeRegistry {
                       "a registered component needs a default constructor");
         TypeInfo& info = Add(std::move(name), TypeCategory::Component, typeid(T));
         if (!info.createComponent) info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+        SceneObject::SetFrameHooks(typeid(T), FrameHooksOf<T>());
         return TypeBuilder<T>(info);
     }
     /// Registers a settings asset class (derived from Resource).

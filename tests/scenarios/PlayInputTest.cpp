@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/input/InputScript.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/Programs.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 

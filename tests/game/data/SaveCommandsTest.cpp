@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/Data.h"
 #include "game/data/SaveCommands.h"
-#include "tests/game/data/TempDataFolder.h"
+#include "tests/support/TempDataFolder.h"
 
 using game::Data;
 using game::SaveCommands;
