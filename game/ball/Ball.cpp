@@ -92,6 +92,7 @@ void Ball::FixedUpdate() {
     if (_hasLastPos) _lastVelocity = (position - _lastPos) / engine::Time::FixedDeltaTime();
     _lastPos = position;
     _hasLastPos = true;
+    _stepVelocity = rb->Velocity();
 
     if (_trajectory != BallTrajectory::Homing || _currentHomingIndex < 0 || _homingTargetLost) return;
     engine::Transform* target = CurrentHomingTarget();
@@ -264,6 +265,12 @@ void Ball::Reflect(const engine::Vec3& direction) {
     SetTouchAreaEnabled(false);
 }
 
+engine::Vec3 Ball::CarryOnVelocity() const {
+    // A sweep that stopped the ball at what it hit shortens the last measured step, so the body's
+    // own velocity is the truer one whenever physics moves the ball.
+    return _stepVelocity == engine::Vec3::Zero() ? _lastVelocity : _stepVelocity;
+}
+
 engine::Vec3 Ball::GetVelocity() const {
     engine::Rigidbody* rb = _rb.Get();
     engine::Vec3 v = rb ? rb->Velocity() : engine::Vec3::Zero();
@@ -387,7 +394,7 @@ void Ball::OnHitEnemy(const engine::Collision& collision) {
         if (std::find(_homingTargets.begin(), _homingTargets.end(), targetTransform) == _homingTargets.end())
             return;
     } else if (_weight == BallWeight::Heavy) {
-        if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(_lastVelocity);
+        if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(CarryOnVelocity());
     } else {
         _owner = BallOwner::None;
         Reflect(BounceDirection(collision));
@@ -408,7 +415,7 @@ void Ball::OnHitInteractiveObject(const engine::Collision& collision) {
     }
     if (_trajectory == BallTrajectory::Homing) return;
     if (_weight == BallWeight::Heavy) {
-        if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(_lastVelocity);
+        if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(CarryOnVelocity());
     } else {
         _owner = BallOwner::None;
     }
@@ -417,7 +424,7 @@ void Ball::OnHitInteractiveObject(const engine::Collision& collision) {
 void Ball::OnHitBall(const engine::Collision& collision) {
     if (_weight == BallWeight::Heavy) {
         if (_trajectory == BallTrajectory::Normal)
-            if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(_lastVelocity);
+            if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(CarryOnVelocity());
         return;
     }
     // A medium ball bounces off; an enemy's ball in mid-arc keeps its owner until Reflect, so the

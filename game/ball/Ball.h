@@ -74,6 +74,9 @@ class Ball : public engine::Behaviour, public IEventSubscribable<GameEventType> 
     float HomingSpeed() const { return _homingSpeed; }
     /// Velocity measured over the last physics step.
     engine::Vec3 LastVelocity() const { return _lastVelocity; }
+    /// The velocity to carry on with after something got in the way: the body's own velocity as
+    /// it entered this step, or the measured one when the body was carried (a tween).
+    engine::Vec3 CarryOnVelocity() const;
     /// Whether an arc flight is under way.
     bool IsOnArc() const { return _fireTween.IsActive(); }
 
@@ -173,6 +176,8 @@ class Ball : public engine::Behaviour, public IEventSubscribable<GameEventType> 
     bool _homingTargetLost = false;
     engine::Vec3 _lastVelocity{};
     engine::Vec3 _lastPos{};
+    // The body's velocity when this step began (before the contacts of the step).
+    engine::Vec3 _stepVelocity{};
     bool _hasLastPos = false;
     float _homingSpeed = DEFAULT_HOMING_SPEED;
     bool _isSpeedy = false;

@@ -8,8 +8,9 @@
 #include "game/enemy/EnemyAnimationState.h"
 
 namespace engine {
+class Animator;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -38,6 +39,7 @@ class EnemyAnimation : public engine::Behaviour {
   private:
     bool Has(const char* name) const;
 
+    engine::Ref<engine::Animator> _animator;
     std::vector<std::string> _parameterNames;
 };
 

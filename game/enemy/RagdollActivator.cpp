@@ -1,5 +1,6 @@
 #include "game/enemy/RagdollActivator.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
@@ -7,6 +8,7 @@
 namespace game {
 
 void RagdollActivator::Awake() {
+    _animator = GetComponent<engine::Animator>();
     for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true))
         _ragdollRigidbodies.emplace_back(body);
 }
@@ -14,6 +16,7 @@ void RagdollActivator::Awake() {
 void RagdollActivator::Apply() {
     for (auto& ref : _ragdollRigidbodies)
         if (engine::Rigidbody* body = ref.Get()) body->SetIsKinematic(false);
+    if (engine::Animator* animator = _animator.Get()) animator->SetEnabled(false);
 }
 
 void RagdollActivator::RegisterType(engine::TypeRegistry& registry) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class Animator;
 class Rigidbody;
 class TypeRegistry;
 }  // namespace engine
@@ -25,6 +26,7 @@ class RagdollActivator : public engine::Behaviour {
     void Awake() override;
 
   private:
+    engine::Ref<engine::Animator> _animator;
     std::vector<engine::Ref<engine::Rigidbody>> _ragdollRigidbodies;
 };
 

@@ -22,7 +22,7 @@
 #include "game/enemy/EnemyCore.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/player/LockOnTarget.h"
-#include "tests/game/data/TempDataFolder.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
 
