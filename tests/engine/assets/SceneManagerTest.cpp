@@ -193,7 +193,9 @@ TEST_F(Scenes, AnAsyncLoadCarriesItsSceneAndCanBeAwaited) {
         const std::uint64_t start = engine.FrameCount();
         loader.StartRoutine(loader.Load(c.scene));
         EXPECT_EQ(loader.listed != nullptr, c.listed);
-        if (c.listed) EXPECT_EQ(loader.listed->Name(), c.scene);
+        if (c.listed) {
+            EXPECT_EQ(loader.listed->Name(), c.scene);
+        }
         EXPECT_EQ(loader.resumed, c.framesToResume == 0);
         engine.RunFrames(2);
         ASSERT_TRUE(loader.resumed);
