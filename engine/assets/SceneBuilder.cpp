@@ -85,12 +85,40 @@ void SceneBuilder::BuildSceneObjects(const Json& doc, const std::string& file) {
         scope.roots.push_back(&BuildNode((*it)[i], Sub(Sub(JsonPaths::ROOT, "objects"), i), nullptr, scope));
     Resolve(scope);
     ApplyAll();
+    CheckRequired();
 }
 
 SceneObject& SceneBuilder::BuildTemplateInstance(const Template& t, Transform* parent) {
     SceneObject& root = InstantiateTemplate(t, parent, "", JsonPaths::ROOT);
     ApplyAll();
+    CheckRequired();
     return root;
+}
+
+void SceneBuilder::CheckRequired() {
+    auto empty = [](const Value& v) {
+        switch (v.GetKind()) {
+            case Value::Kind::None:
+                return true;
+            case Value::Kind::Reference:
+                return v.AsReference().target == nullptr;
+            case Value::Kind::Template:
+                return v.AsTemplate() == nullptr;
+            case Value::Kind::Resource:
+                return v.AsResource() == nullptr;
+            default:
+                return false;
+        }
+    };
+    for (const Made& m : _made)
+        for (const FieldInfo& f : m.info->fields)
+            if (f.required && empty(f.get(m.component)))
+                throw LoadError{m.file,
+                                _paths.Text(_paths.Member(m.path, f.name)),
+                                m.info->name + " needs its " + f.name + ", which is not set",
+                                true,
+                                {}};
+    _made.clear();
 }
 
 void SceneBuilder::FillResource(Resource& resource, const TypeInfo& info, const Json& doc,
@@ -296,6 +324,8 @@ void SceneBuilder::AddComponent(const Json& node, JsonPaths::Id path, SceneObjec
     if (!info || info->category != TypeCategory::Component)
         Fail(Sub(path, "type"), "unknown component '" + typeName + "'");
     Component& c = o.AddComponent(info->createComponent());
+    if (std::any_of(info->fields.begin(), info->fields.end(), [](const FieldInfo& f) { return f.required; }))
+        _made.push_back({&c, info, _file, path});
     FillComponent(node, path, c, *info, scope, true);
 }
 

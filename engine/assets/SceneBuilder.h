@@ -67,6 +67,13 @@ class SceneBuilder {
         std::vector<SceneObject*> roots;
         std::vector<RefSlot> refs;
     };
+    /// A component made by this build, for the check of its required fields once all are stored.
+    struct Made {
+        Component* component;
+        const TypeInfo* info;
+        std::string file;
+        JsonPaths::Id path;
+    };
     /// A field value waiting to be stored.
     struct Assignment {
         void* instance;
@@ -117,6 +124,8 @@ class SceneBuilder {
     /// Finds the component a call goes to and checks the method and its argument.
     void ResolveCall(const Scope& scope, RefSlot& slot);
     void ApplyAll();
+    /// Refuses the build when a component made by it left a required field empty.
+    void CheckRequired();
 
     AssetDatabase& _db;
     Engine& _engine;
@@ -126,6 +135,7 @@ class SceneBuilder {
     int _depth = 0;  // of the object being built, counting the objects of templates too
     std::vector<std::string> _templateStack;
     std::deque<Assignment> _assignments;
+    std::vector<Made> _made;
     std::vector<Ref<SceneObject>> _created;
 };
 

@@ -61,6 +61,13 @@ class TypeBuilder {
         return Add(std::move(f));
     }
 
+    /// Marks the field declared last as one the class cannot work without (a reference, template
+    /// or resource): a scene or template that leaves it empty is refused with its file and path.
+    TypeBuilder& Required() {
+        if (!_info->fields.empty()) _info->fields.back().required = true;
+        return *this;
+    }
+
     /// A method without arguments that buttons call by name.
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*method)()) {

@@ -22,6 +22,9 @@ class Resource;
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
+    /// A reference, template or resource the class cannot work without: a scene or template
+    /// that leaves it empty is refused.
+    bool required = false;
     std::function<void(void* instance, const Value& value)> set;
     std::function<Value(const void* instance)> get;
 };
