@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectMask.h"
@@ -73,8 +74,10 @@ bool Canvas::IsRootCanvas() const {
 void Canvas::OnEnable() {
     RectTransform& r = Rect();
     r._canvas = this;
-    _system = &Engine::Current().GetSystem<UiSystem>();
+    Engine& engine = Engine::Current();
+    _system = &engine.GetSystem<UiSystem>();
     _system->Add(*this);
+    engine.GetSystem<EventSystem>();  // a canvas takes the pointer from now on
 }
 
 void Canvas::OnDisable() {
@@ -138,11 +141,15 @@ Mat4 Canvas::CanvasToWorld() const {
     return GetTransform().LocalToWorldMatrix();
 }
 
-void Canvas::Refresh() {
+void Canvas::RefreshLayout() {
+    _items.clear();
     if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
     UpdatePlacement();
-    _items.clear();
     Visit(Rect(), Mat4::Identity(), false, Effect{1.0f, true, true, false, {}}, true);
+}
+
+void Canvas::Refresh() {
+    RefreshLayout();
     BuildGeometry();
 }
 

@@ -56,9 +56,11 @@ class Canvas : public Behaviour, public IOverlayPass {
     /// Whether no enabled Canvas is above this one.
     bool IsRootCanvas() const;
 
-    /// Brings placement, layout and quads up to date. The frame does this before it handles the
-    /// pointer and before it draws; call it to read fresh values in between.
+    /// Brings placement, layout and quads up to date (the draw does this).
     void Refresh();
+    /// Brings placement and layout up to date and lists the graphics, without making quads
+    /// (pointer raycasts do this).
+    void RefreshLayout();
 
     /// A graphic as the last refresh found it, in draw order.
     struct Item {

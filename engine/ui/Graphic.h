@@ -43,6 +43,8 @@ class Graphic : public Behaviour {
     virtual bool HitTest(Vec2 localPoint) const;
     /// Asks for the quads to be made again before the next draw.
     void SetVerticesDirty() { _dirty = true; }
+    /// The quads of the last refresh (for tests and tools).
+    const UiMesh& LastMesh() const { return _mesh; }
     /// Whether the quads are stale for a reason the canvas cannot see (a font atlas that moved).
     virtual bool MeshOutdated() const { return false; }
     /// The size the content would like (text: its laid-out size); zero when it has no opinion.

@@ -1,0 +1,127 @@
+// What an Image's quads look like: fills, shadows, sprites in the atlas.
+#include <gtest/gtest.h>
+
+#include "tests/engine/ui/UiTestSupport.h"
+
+#include <limits>
+#include <memory>
+
+#include "engine/render/AtlasTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+// The bounds of a mesh's quads in canvas space, and its quad count.
+struct Bounds {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+Bounds Of(const UiMesh& mesh, std::size_t firstQuad = 0) {
+    Bounds b;
+    const auto& v = mesh.Vertices();
+    for (std::size_t i = firstQuad * 4; i < v.size(); ++i) {
+        b.x0 = std::min(b.x0, v[i].x);
+        b.y0 = std::min(b.y0, v[i].y);
+        b.x1 = std::max(b.x1, v[i].x);
+        b.y1 = std::max(b.y1, v[i].y);
+    }
+    return b;
+}
+
+class ImageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        canvas = &uitest::MakeCanvas();
+        image = &uitest::MakePanel(canvas->Rect(), "Bar", {0, 0}, {400, 100});
+    }
+    const UiMesh& Mesh() {
+        canvas->Refresh();
+        return image->LastMesh();
+    }
+    uitest::ScreenSize screen{1080, 1920};
+    Engine engine;
+    Canvas* canvas = nullptr;
+    Image* image = nullptr;
+};
+
+TEST_F(ImageTest, FillAmountsCutTheQuad) {
+    // The bar spans x -200..200 and y -50..50 from the canvas centre.
+    struct Case {
+        const char* what;
+        FillMethod method;
+        int origin;
+        float amount;
+        std::size_t quads;
+        float x0, x1, y0, y1;
+        float radial;
+    } cases[] = {
+        {"whole", FillMethod::None, 0, 0.3f, 1, -200, 200, -50, 50, 1},
+        {"horizontal from the left", FillMethod::Horizontal, 0, 0.25f, 1, -200, -100, -50, 50, 1},
+        {"horizontal from the right", FillMethod::Horizontal, 1, 0.25f, 1, 100, 200, -50, 50, 1},
+        {"vertical from the bottom", FillMethod::Vertical, 0, 0.5f, 1, -200, 200, -50, 0, 1},
+        {"vertical from the top", FillMethod::Vertical, 1, 0.2f, 1, -200, 200, 30, 50, 1},
+        {"empty", FillMethod::Horizontal, 0, 0.0f, 0, 0, 0, 0, 0, 1},
+        {"above one is whole", FillMethod::Horizontal, 0, 7.0f, 1, -200, 200, -50, 50, 1},
+        {"not a number is empty", FillMethod::Vertical, 0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0,
+         0, 0, 1},
+        {"radial keeps the quad, the shader cuts", FillMethod::Radial360, 2, 0.7f, 1, -200, 200, -50, 50,
+         0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        image->SetFillAmount(c.amount);
+        const UiMesh& m = Mesh();
+        ASSERT_EQ(m.QuadCount(), c.quads);
+        if (c.quads == 0) continue;
+        Bounds b = Of(m);
+        EXPECT_NEAR(b.x0, c.x0, 0.01f);
+        EXPECT_NEAR(b.x1, c.x1, 0.01f);
+        EXPECT_NEAR(b.y0, c.y0, 0.01f);
+        EXPECT_NEAR(b.y1, c.y1, 0.01f);
+        EXPECT_FLOAT_EQ(m.Vertices()[0].fill, c.radial);
+        if (c.method == FillMethod::Radial360) EXPECT_EQ(m.Vertices()[0].fillOrigin, 2);
+    }
+}
+
+TEST_F(ImageTest, AShadowIsASofterCopyUnderThePanel) {
+    image->SetCornerRadius(30);
+    image->SetShadowColor({0, 0, 0, 0.4f});
+    image->SetShadowOffset({0, -10});
+    image->SetShadowSoftness(12);
+    const UiMesh& m = Mesh();
+    ASSERT_EQ(m.QuadCount(), 2u);
+    const UiVertex& shadow = m.Vertices()[0];
+    const UiVertex& body = m.Vertices()[4];
+    EXPECT_EQ(shadow.a, 102);  // drawn first, below
+    EXPECT_FLOAT_EQ(shadow.p2, 12.0f);
+    EXPECT_FLOAT_EQ(body.p0, 30.0f);
+    EXPECT_EQ(body.shade, static_cast<std::uint8_t>(UiShade::Shape));
+    Bounds b = Of(m);
+    EXPECT_NEAR(b.y0, -50 - 10 - 12, 0.01f);  // grown by the softness
+    EXPECT_FALSE(m.UsesTexture());            // shapes need no texture: they join any batch
+}
+
+TEST_F(ImageTest, SmallSpritesGoIntoTheAtlas) {
+    std::vector<std::uint8_t> px(16 * 8 * 4, 200);
+    auto sprite = Sprite::FromTexture(std::make_shared<Texture2D>(16, 8, px));
+    image->SetSprite(sprite);
+    const UiMesh& m = Mesh();
+    ASSERT_EQ(m.QuadCount(), 1u);
+    EXPECT_TRUE(m.UsesTexture());
+    EXPECT_EQ(m.GetTexture(), static_cast<const Texture*>(&engine.GetSystem<UiSystem>().Atlas().Texture()));
+    EXPECT_EQ(m.Vertices()[0].shade, static_cast<std::uint8_t>(UiShade::Textured));
+    EXPECT_LT(m.Vertices()[2].u - m.Vertices()[0].u, 0.05f);  // a small part of the atlas
+
+    // A big picture keeps its own texture.
+    std::vector<std::uint8_t> big(512 * 300 * 4, 100);
+    auto large = std::make_shared<Texture2D>(512, 300, big);
+    image->SetSprite(Sprite::FromTexture(large));
+    EXPECT_EQ(Mesh().GetTexture(), large.get());
+}
+
+}  // namespace
