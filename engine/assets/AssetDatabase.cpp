@@ -229,14 +229,60 @@ class AssetBuilder {
         std::string path;
     };
 
-    void CheckKeys(const Json& node, const std::string& path,
-                   std::initializer_list<std::string_view> allowed) {
+    void CheckKeys(const Json& node, const std::string& path, std::initializer_list<std::string_view> allowed,
+                   bool objectBlocks = false) {
         for (auto& [key, value] : node.items()) {
-            bool ok = false;
+            bool ok = objectBlocks && TypeRegistry::Global().FindByObjectKey(key);
             for (auto a : allowed)
                 if (key == a) ok = true;
             if (!ok) Fail(Child(path, key), "unknown key '" + key + "'");
         }
+    }
+
+    /// The first live component of exactly that class on the object, or nullptr.
+    static Component* FindOfType(SceneObject& o, std::type_index type) {
+        for (auto& c : o.Components())
+            if (c->IsAlive() && std::type_index(typeid(*c)) == type) return c.get();
+        return nullptr;
+    }
+
+    /// Adds a registered component after the ones it requires (added when missing).
+    Component& AddRegistered(SceneObject& o, const TypeInfo& info, int depth = 0) {
+        if (depth < 8)
+            for (std::type_index need : info.required)
+                if (!FindOfType(o, need))
+                    if (const TypeInfo* ni = TypeRegistry::Global().Find(need); ni && ni->createComponent)
+                        AddRegistered(o, *ni, depth + 1);
+        return o.AddComponent(info.createComponent());
+    }
+
+    /// Components written as blocks of the object ("rect": {...}): the block's keys are the
+    /// fields without their underscore, applied in the order the class declares them. A block
+    /// sets the object's existing component of that class or adds one.
+    void ApplyObjectBlocks(const Json& node, const std::string& path, SceneObject& o, Scope& scope) {
+        for (auto& [key, block] : node.items()) {
+            const TypeInfo* info = TypeRegistry::Global().FindByObjectKey(key);
+            if (!info) continue;
+            std::string bpath = Child(path, key);
+            if (!block.is_object())
+                Fail(bpath, std::string("expected object (found ") + JsonKindName(block) + ")");
+            for (auto& [field, value] : block.items())
+                if (!info->FindField("_" + field))
+                    Fail(Child(bpath, field), "unknown key '" + field + "' of \"" + key + "\"");
+            Component* c = FindOfType(o, info->type);
+            if (!c) c = &AddRegistered(o, *info);
+            for (const FieldInfo& f : info->fields) {
+                if (f.name.size() < 2) continue;
+                if (auto it = block.find(f.name.substr(1)); it != block.end())
+                    Record(static_cast<void*>(c), &f, *it, Child(bpath, it.key()), &scope);
+            }
+        }
+    }
+
+    /// Refuses a component class that files write as an object block.
+    void RefuseBlockType(const TypeInfo& info, const std::string& path) {
+        if (!info.objectKey.empty())
+            Fail(path, info.name + " is set with the \"" + info.objectKey + "\" key of the object");
     }
 
     std::string RequireString(const Json& j, const std::string& path) {
@@ -255,11 +301,13 @@ class AssetBuilder {
     SceneObject& BuildNode(const Json& node, const std::string& path, Transform* parent, Scope& scope) {
         if (!node.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(node) + ")");
         if (node.contains("template")) return BuildInstance(node, path, parent, scope);
-        CheckKeys(node, path, {"name", "tag", "layer", "active", "transform", "components", "children"});
+        CheckKeys(node, path, {"name", "tag", "layer", "active", "transform", "components", "children"},
+                  true);
         std::string name = "Object";
         if (auto it = node.find("name"); it != node.end()) name = RequireString(*it, Child(path, "name"));
         SceneObject& o = CreateObject(std::move(name), parent);
         ApplyProperties(node, path, o);
+        ApplyObjectBlocks(node, path, o, scope);
         if (auto it = node.find("components"); it != node.end()) {
             std::string cpath = Child(path, "components");
             if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
@@ -282,7 +330,8 @@ class AssetBuilder {
     SceneObject& BuildInstance(const Json& node, const std::string& path, Transform* parent, Scope& scope) {
         CheckKeys(node, path,
                   {"template", "name", "tag", "layer", "active", "transform", "overrides", "components",
-                   "children"});
+                   "children"},
+                  true);
         std::string tpath = Child(path, "template");
         std::string name = RequireString(node["template"], tpath);
         if (std::find(_templateStack.begin(), _templateStack.end(), name) != _templateStack.end())
@@ -293,6 +342,7 @@ class AssetBuilder {
         if (auto it = node.find("name"); it != node.end())
             root.SetName(RequireString(*it, Child(path, "name")));
         ApplyProperties(node, path, root);
+        ApplyObjectBlocks(node, path, root, scope);
         if (auto it = node.find("overrides"); it != node.end()) {
             std::string opath = Child(path, "overrides");
             if (!it->is_object())
@@ -397,7 +447,8 @@ class AssetBuilder {
         const TypeInfo* info = TypeRegistry::Global().Find(typeName);
         if (!info || info->category != TypeCategory::Component)
             Fail(Child(path, "type"), "unknown component '" + typeName + "'");
-        Component& c = o.AddComponent(info->createComponent());
+        RefuseBlockType(*info, Child(path, "type"));
+        Component& c = AddRegistered(o, *info);
         FillComponent(node, path, c, *info, scope, true);
     }
 
@@ -425,10 +476,11 @@ class AssetBuilder {
     void ApplyPatch(const Json& patch, const std::string& path, SceneObject& o, Scope& scope) {
         if (!patch.is_object())
             Fail(path, std::string("expected object (found ") + JsonKindName(patch) + ")");
-        CheckKeys(patch, path, {"name", "tag", "layer", "active", "transform", "components"});
+        CheckKeys(patch, path, {"name", "tag", "layer", "active", "transform", "components"}, true);
         if (auto it = patch.find("name"); it != patch.end())
             o.SetName(RequireString(*it, Child(path, "name")));
         ApplyProperties(patch, path, o);
+        ApplyObjectBlocks(patch, path, o, scope);
         auto it = patch.find("components");
         if (it == patch.end()) return;
         std::string cpath = Child(path, "components");
@@ -449,6 +501,7 @@ class AssetBuilder {
             const TypeInfo* info = TypeRegistry::Global().Find(typeName);
             if (!info || info->category != TypeCategory::Component)
                 Fail(kpath, "unknown component '" + typeName + "'");
+            RefuseBlockType(*info, kpath);
             Component* found = nullptr;
             int seen = 0;
             for (auto& c : o.Components())
