@@ -21,16 +21,16 @@ layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec2 aHalf;
 layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aColor2;
-layout(location = 6) in vec4 aParams;
-layout(location = 7) in vec4 aMode;
+layout(location = 6) in vec3 aParams;
+layout(location = 7) in float aMode;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec2 vLocal;
 out vec2 vHalf;
 out vec4 vColor;
 out vec4 vColor2;
-out vec4 vParams;
-flat out vec4 vMode;
+out vec3 vParams;
+flat out float vMode;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
@@ -44,8 +44,9 @@ void main() {
 )";
 
 // One shader for everything on a canvas so that runs break only where the texture changes:
-// sprites (colour times texture), rounded panels worked out per pixel (no texture read) and
-// glyphs from a distance-field atlas (outline and weight by moving the edge).
+// sprites (colour times texture), rounded panels worked out per pixel (their texture read is
+// ignored) and glyphs from a distance-field atlas (outline and weight by moving the edge).
+// Radial fills are geometry (made by the Image), not shader work.
 const char* const UI_FS = R"(
 uniform sampler2D uTex;
 in vec2 vUv;
@@ -53,63 +54,40 @@ in vec2 vLocal;
 in vec2 vHalf;
 in vec4 vColor;
 in vec4 vColor2;
-in vec4 vParams;
-flat in vec4 vMode;
+in vec3 vParams;
+flat in float vMode;
 out vec4 oColor;
 
-float RoundBox(vec2 p, vec2 halfSize, float radius) {
-    radius = min(radius, min(halfSize.x, halfSize.y));
-    vec2 q = abs(p) - halfSize + vec2(radius);
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-}
-
-// Radial fill: the part of the turn from the start edge (bottom, right, top, left) past the
-// amount is cut away.
-bool RadialCut() {
-    float amount = vParams.w;
-    if (amount >= 0.9999) return false;
-    if (amount <= 0.0) return true;
-    const float TAU = 6.28318530718;
-    float start = (vMode.y - 1.0) * (TAU * 0.25);   // 0 bottom -> -90 deg, 1 right -> 0 ...
-    float angle = atan(vLocal.y, vLocal.x);
-    float t = vMode.z > 0.5 ? start - angle : angle - start;
-    t = mod(t, TAU);
-    return t > amount * TAU;
-}
-
 void main() {
-    vec4 c;
-    int mode = int(vMode.x + 0.5);
-    if (mode == 2) {
-        float dist = texture(uTex, vUv).a;
-        float edge = 0.5 - vParams.x;
-        float aa = max(fwidth(dist), 1e-4) * 0.75 + vParams.z;
-        float fillCover = smoothstep(edge - aa, edge + aa, dist);
-        if (vParams.y > 0.0) {
-            float outer = edge - vParams.y;
-            float outCover = smoothstep(outer - aa, outer + aa, dist);
-            vec4 col = mix(vColor2, vColor, fillCover);
-            c = vec4(col.rgb, col.a * outCover);
-        } else {
-            c = vec4(vColor.rgb, vColor.a * fillCover);
-        }
-    } else {
-        if (RadialCut()) discard;
-        if (mode == 1) {
-            float d = RoundBox(vLocal, vHalf, vParams.x);
-            float aa = max(fwidth(d), 1e-4);
-            float w = aa + vParams.z;
-            float cover = 1.0 - smoothstep(-0.5 * w, 0.5 * w, d);
-            vec4 col = vColor;
-            if (vParams.y > 0.0) {
-                float inner = 1.0 - smoothstep(-0.5 * aa, 0.5 * aa, d + vParams.y);
-                col = mix(vColor2, vColor, inner);
-            }
-            c = vec4(col.rgb, col.a * cover);
-        } else {
-            c = vColor * texture(uTex, vUv);
-        }
-    }
+    // Written without branches: on a software rasteriser every path of a branch is run for
+    // every pixel anyway, so one texture read and two short sums are the cheapest form.
+    vec4 tex = texture(uTex, vUv);
+    float glyph = step(1.5, vMode);
+    float shape = step(0.5, vMode) - glyph;
+
+    // Shape: distance to a rounded rectangle, a border inside it, a soft edge outside.
+    float radius = min(vParams.x, min(vHalf.x, vHalf.y));
+    vec2 q = abs(vLocal) - vHalf + vec2(radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float aa = max(fwidth(d), 1e-4);
+    float w = aa + vParams.z;
+    float cover = 1.0 - smoothstep(-0.5 * w, 0.5 * w, d);
+    float inner = vParams.y > 0.0 ? 1.0 - smoothstep(-0.5 * aa, 0.5 * aa, d + vParams.y) : 1.0;
+    vec4 shapeColor = mix(vColor2, vColor, inner);
+    shapeColor.a *= cover;
+
+    // Glyph: the atlas alpha is the distance field; weight and outline move the edge.
+    float edge = 0.5 - vParams.x;
+    float gaa = max(fwidth(tex.a), 1e-4) * 0.75 + vParams.z;
+    float fillCover = smoothstep(edge - gaa, edge + gaa, tex.a);
+    float outer = edge - vParams.y;
+    float outCover = vParams.y > 0.0 ? smoothstep(outer - gaa, outer + gaa, tex.a) : fillCover;
+    vec4 glyphColor = vParams.y > 0.0 ? mix(vColor2, vColor, fillCover) : vColor;
+    glyphColor.a *= outCover;
+
+    vec4 c = vColor * tex;
+    c = mix(c, shapeColor, shape);
+    c = mix(c, glyphColor, glyph);
     if (c.a <= 0.001) discard;
     oColor = c;
 }
@@ -225,8 +203,8 @@ void UiRenderer::Prepare(std::uint64_t contextId) {
     attrib(3, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, hw));
     attrib(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, r));
     attrib(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, r2));
-    attrib(6, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, p0));
-    attrib(7, 4, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(UiVertex, shade));
+    attrib(6, 3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, p0));
+    attrib(7, 1, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(UiVertex, shade));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};

@@ -8,7 +8,7 @@ namespace engine {
 enum class UiShade : std::uint8_t {
     /// Colour times the texture (sprites, raw images).
     Textured = 0,
-    /// A rounded rectangle worked out per pixel: corner radius, border, soft edge. Samples no
+    /// A rounded rectangle worked out per pixel: corner radius, border, soft edge. Uses no
     /// texture, so it joins any run of quads.
     Shape = 1,
     /// A glyph: the texture's alpha holds a signed distance to the outline (0.5 on the edge).
@@ -16,7 +16,8 @@ enum class UiShade : std::uint8_t {
 };
 
 /// One corner of a UI quad, as the canvas hands it to the renderer. Four in a row make a quad
-/// (lower left, upper left, upper right, lower right); quads draw in order.
+/// (lower left, upper left, upper right, lower right; a triangle repeats its last corner);
+/// quads draw in order.
 struct UiVertex {
     float x, y, z;                // canvas space
     float u, v;                   // texture coordinates
@@ -27,12 +28,9 @@ struct UiVertex {
     float p0;                     // shapes: corner radius; glyphs: extra weight (bold)
     float p1;                     // shapes: border width; glyphs: outline width (distance units)
     float p2;                     // softness: extra width of the edge fall-off (soft shadows)
-    float fill;                   // radial fill amount, 1 = whole
     std::uint8_t shade;           // UiShade
-    std::uint8_t fillOrigin;      // radial fill start: 0 bottom, 1 right, 2 top, 3 left
-    std::uint8_t clockwise;       // radial fill direction
-    std::uint8_t pad;
+    std::uint8_t pad[3];
 };
-static_assert(sizeof(UiVertex) == 64, "the vertex layout in UiRenderer expects 64 bytes");
+static_assert(sizeof(UiVertex) == 60, "the vertex layout in UiRenderer expects 60 bytes");
 
 }  // namespace engine

@@ -228,8 +228,7 @@ void Canvas::BuildGeometry() {
         RectTransform& node = *item.node;
         const RectTransform::WalkState& w = node._walk;
         bool outdated = g._dirty || g.MeshOutdated() || g._builtStamp != w.stamp ||
-                        g._builtLayout != node._layoutVersion || g._builtAlpha != item.alpha ||
-                        g._builtClip != item.clip ||
+                        g._builtLayout != node._layoutVersion || g._builtClip != item.clip ||
                         (item.clip && !SameRect(g._builtClipRect, item.clipRect));
         if (outdated) {
             UiMesh::Placement p;
@@ -238,15 +237,18 @@ void Canvas::BuildGeometry() {
             p.axisAligned = w.axisAligned;
             p.clip = item.clip;
             p.clipRect = item.clipRect;
-            p.alpha = item.alpha;
+            // Built unfaded: the groups' alpha is applied while copying, so a fading window
+            // recolours its quads instead of making them again.
+            p.alpha = 1.0f;
             p.tint = g._tint;
+            p.pixelsPerUnit = _scaleFactor * std::sqrt(w.toCanvas.m[0][0] * w.toCanvas.m[0][0] +
+                                                       w.toCanvas.m[0][1] * w.toCanvas.m[0][1]);
             g._mesh.Begin(p);
             g._mesh.SetTexture(nullptr);
             g.BuildMesh(g._mesh, node._rect);
             g._dirty = false;
             g._builtStamp = w.stamp;
             g._builtLayout = node._layoutVersion;
-            g._builtAlpha = item.alpha;
             g._builtClip = item.clip;
             g._builtClipRect = item.clipRect;
             g._meshVersion = ++g_meshVersions;
@@ -254,7 +256,7 @@ void Canvas::BuildGeometry() {
         }
         if (g._mesh.QuadCount() == 0) continue;
         const void* tex = g._mesh.UsesTexture() ? static_cast<const void*>(g._mesh.GetTexture()) : nullptr;
-        _drawnScratch.push_back({&g, g._meshVersion, g._mesh.QuadCount(), tex});
+        _drawnScratch.push_back({&g, g._meshVersion, g._mesh.QuadCount(), tex, item.alpha});
     }
 
     bool sameLayout = _drawnScratch.size() == _drawn.size();
@@ -269,9 +271,8 @@ void Canvas::BuildGeometry() {
         for (std::size_t i = 0; i < _drawn.size(); ++i) {
             const Drawn& d = _drawnScratch[i];
             std::size_t n = d.quads * 4;
-            if (d.meshVersion != _drawn[i].meshVersion) {
-                const auto& src = d.graphic->_mesh.Vertices();
-                std::copy(src.begin(), src.end(), _vertices.begin() + static_cast<std::ptrdiff_t>(offset));
+            if (d.meshVersion != _drawn[i].meshVersion || d.alpha != _drawn[i].alpha) {
+                CopyFaded(d.graphic->_mesh.Vertices(), d.alpha, _vertices.data() + offset);
                 from = std::min(from, offset);
                 to = std::max(to, offset + n);
             }
@@ -288,7 +289,8 @@ void Canvas::BuildGeometry() {
         for (const Drawn& d : _drawnScratch) {
             const auto& src = d.graphic->_mesh.Vertices();
             auto firstQuad = static_cast<std::uint32_t>(_vertices.size() / 4);
-            _vertices.insert(_vertices.end(), src.begin(), src.end());
+            _vertices.resize(_vertices.size() + src.size());
+            CopyFaded(src, d.alpha, _vertices.data() + static_cast<std::size_t>(firstQuad) * 4);
             // Quads that sample no texture join whatever run they follow.
             const Texture* tex = static_cast<const Texture*>(d.texture);
             if (!_runs.empty() &&
@@ -304,6 +306,16 @@ void Canvas::BuildGeometry() {
         ++_version;
     }
     std::swap(_drawn, _drawnScratch);
+}
+
+void Canvas::CopyFaded(const std::vector<UiVertex>& from, float alpha, UiVertex* to) {
+    std::copy(from.begin(), from.end(), to);
+    if (alpha >= 1.0f) return;
+    const auto a = static_cast<unsigned>(std::lround(alpha * 255.0f));
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        to[i].a = static_cast<std::uint8_t>((to[i].a * a + 127) / 255);
+        to[i].a2 = static_cast<std::uint8_t>((to[i].a2 * a + 127) / 255);
+    }
 }
 
 bool Canvas::ScreenRay(Vec2 screen, Vec3& origin, Vec3& direction) const {

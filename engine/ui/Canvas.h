@@ -111,7 +111,10 @@ class Canvas : public Behaviour, public IOverlayPass {
         std::uint64_t meshVersion;
         std::size_t quads;
         const void* texture;
+        float alpha;
     };
+    /// Copies a graphic's quads into the canvas's vertices, faded by its groups' alpha.
+    static void CopyFaded(const std::vector<UiVertex>& from, float alpha, UiVertex* to);
     void UpdatePlacement();
     void Visit(RectTransform& node, const Mat4& parentToCanvas, bool parentChanged, Effect effect,
                bool isRoot);

@@ -77,7 +77,6 @@ class Graphic : public Behaviour {
     std::uint64_t _meshVersion = 1;
     std::uint64_t _builtStamp = 0;
     std::uint64_t _builtLayout = 0;
-    float _builtAlpha = -1.0f;
     bool _builtClip = false;
     engine::Rect _builtClipRect;
     mutable Ref<RectTransform> _rect;

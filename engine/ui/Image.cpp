@@ -188,11 +188,8 @@ void Image::BuildMesh(UiMesh& mesh, const engine::Rect& rectIn) {
             break;
         }
         case FillMethod::Radial360:
-            if (a <= 0.0f) return;
-            q.fill = a;
-            q.fillOrigin = static_cast<std::uint8_t>(_fillOrigin);
-            q.clockwise = _fillClockwise;
-            break;
+            mesh.AddRadial(q, a, _fillOrigin, _fillClockwise);
+            return;
     }
     mesh.Add(q);
 }

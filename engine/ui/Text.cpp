@@ -297,6 +297,14 @@ void Text::BuildMesh(UiMesh& mesh, const engine::Rect& rect) {
             layout.glyphs[k].font->Rasterised(layout.glyphs[k].glyph, atlas);
     _atlasGeneration = atlas.Generation();
 
+    // Glyph quads carry the whole distance-field margin only where an outline, a soft shadow or
+    // the edge's smoothing can reach into it; the rest is cut off, saving pixels to shade.
+    const float pixelsPerUnit = std::max(mesh.GetPlacement().pixelsPerUnit, 1e-3f);
+    auto margin = [&](float s, bool shadow) {
+        float texels =
+            1.5f / (pixelsPerUnit * s) + 1.0f + _outlineWidth / s + (shadow ? _shadowSoftness / s : 0.0f);
+        return std::min(static_cast<float>(GlyphAtlas::GLYPH_PADDING), texels);
+    };
     auto emit = [&](bool shadow) {
         for (const Line& line : layout.lines)
             for (std::size_t k = line.first; k < line.first + line.count; ++k) {
@@ -306,12 +314,16 @@ void Text::BuildMesh(UiMesh& mesh, const engine::Rect& rect) {
                 const float s = p.size / static_cast<float>(GlyphAtlas::GLYPH_PIXELS);
                 const float gx = rect.x + line.offset + p.x;
                 const float gy = top + line.baseline;
+                const float trim = static_cast<float>(GlyphAtlas::GLYPH_PADDING) - margin(s, shadow);
+                const float rw = static_cast<float>(gl.region.width),
+                            rh = static_cast<float>(gl.region.height);
                 UiQuad q;
-                q.min = {gx + gl.left * s, gy + (gl.top - static_cast<float>(gl.region.height)) * s};
-                q.max = {gx + (gl.left + static_cast<float>(gl.region.width)) * s, gy + gl.top * s};
-                q.uvMin = atlas.Uv(static_cast<float>(gl.region.x), static_cast<float>(gl.region.y));
-                q.uvMax = atlas.Uv(static_cast<float>(gl.region.x + gl.region.width),
-                                   static_cast<float>(gl.region.y + gl.region.height));
+                q.min = {gx + (gl.left + trim) * s, gy + (gl.top - rh + trim) * s};
+                q.max = {gx + (gl.left + rw - trim) * s, gy + (gl.top - trim) * s};
+                q.uvMin =
+                    atlas.Uv(static_cast<float>(gl.region.x) + trim, static_cast<float>(gl.region.y) + trim);
+                q.uvMax = atlas.Uv(static_cast<float>(gl.region.x) + rw - trim,
+                                   static_cast<float>(gl.region.y) + rh - trim);
                 q.shade = UiShade::Glyph;
                 q.p0 = p.fakeBold ? FAKE_BOLD : 0.0f;
                 q.p1 = _outlineWidth > 0

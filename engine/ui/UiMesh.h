@@ -35,12 +35,13 @@ class UiMesh {
   public:
     /// What the canvas knows about where the graphic is drawn.
     struct Placement {
-        Mat4 toCanvas;            // the graphic's space to canvas space
-        Mat4 fromCanvas;          // the inverse
-        bool axisAligned = true;  // no rotation: clipping works on rectangles
-        bool clip = false;        // clipRect applies
-        Rect clipRect;            // in canvas space
-        float alpha = 1.0f;       // the canvas groups' alpha
+        Mat4 toCanvas;               // the graphic's space to canvas space
+        Mat4 fromCanvas;             // the inverse
+        bool axisAligned = true;     // no rotation: clipping works on rectangles
+        bool clip = false;           // clipRect applies
+        Rect clipRect;               // in canvas space
+        float alpha = 1.0f;          // the canvas groups' alpha
+        float pixelsPerUnit = 1.0f;  // screen pixels per unit of the graphic's own space
         Rgba tint = Rgba::White();
     };
 
@@ -48,6 +49,10 @@ class UiMesh {
     void Begin(const Placement& placement);
     /// Adds a quad (clipped, tinted, faded); nothing when it is clipped away entirely.
     void Add(const UiQuad& quad);
+    /// Adds the part of a quad that a hand sweeping round its centre covers: from the middle of
+    /// one edge (0 bottom, 1 right, 2 top, 3 left), clockwise or not, over `amount` of a turn.
+    /// Made of triangles, so the texture and the shape maths see exactly that part of the whole.
+    void AddRadial(const UiQuad& quad, float amount, int origin, bool clockwise);
     /// The texture the textured quads sample (null: none, or plain colour).
     void SetTexture(const Texture* texture) { _texture = texture; }
     const Texture* GetTexture() const { return _texture; }
@@ -58,6 +63,13 @@ class UiMesh {
     const Placement& GetPlacement() const { return _placement; }
 
   private:
+    /// Colours for the quad after tint and fade; false when nothing would show.
+    bool Colors(const UiQuad& q, Rgba& c, Rgba& c2);
+    /// One corner at local point p of quad q.
+    void Corner(const UiQuad& q, Vec2 p, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Rgba c, Rgba c2);
+    /// A convex polygon of the quad, clipped, as a fan of triangles.
+    void AddPolygon(const UiQuad& q, const Vec2* points, int count);
+
     std::vector<UiVertex> _vertices;
     const Texture* _texture = nullptr;
     bool _usesTexture = false;

@@ -3,6 +3,7 @@
 
 #include "tests/engine/ui/UiTestSupport.h"
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -53,38 +54,46 @@ TEST_F(ImageTest, FillAmountsCutTheQuad) {
         const char* what;
         FillMethod method;
         int origin;
+        bool clockwise;
         float amount;
         std::size_t quads;
         float x0, x1, y0, y1;
-        float radial;
     } cases[] = {
-        {"whole", FillMethod::None, 0, 0.3f, 1, -200, 200, -50, 50, 1},
-        {"horizontal from the left", FillMethod::Horizontal, 0, 0.25f, 1, -200, -100, -50, 50, 1},
-        {"horizontal from the right", FillMethod::Horizontal, 1, 0.25f, 1, 100, 200, -50, 50, 1},
-        {"vertical from the bottom", FillMethod::Vertical, 0, 0.5f, 1, -200, 200, -50, 0, 1},
-        {"vertical from the top", FillMethod::Vertical, 1, 0.2f, 1, -200, 200, 30, 50, 1},
-        {"empty", FillMethod::Horizontal, 0, 0.0f, 0, 0, 0, 0, 0, 1},
-        {"above one is whole", FillMethod::Horizontal, 0, 7.0f, 1, -200, 200, -50, 50, 1},
-        {"not a number is empty", FillMethod::Vertical, 0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0,
-         0, 0, 1},
-        {"radial keeps the quad, the shader cuts", FillMethod::Radial360, 2, 0.7f, 1, -200, 200, -50, 50,
-         0.7f},
+        {"whole", FillMethod::None, 0, true, 0.3f, 1, -200, 200, -50, 50},
+        {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.25f, 1, -200, -100, -50, 50},
+        {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, 1, 100, 200, -50, 50},
+        {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.5f, 1, -200, 200, -50, 0},
+        {"vertical from the top", FillMethod::Vertical, 1, true, 0.2f, 1, -200, 200, 30, 50},
+        {"empty", FillMethod::Horizontal, 0, true, 0.0f, 0, 0, 0, 0, 0},
+        {"above one is whole", FillMethod::Horizontal, 0, true, 7.0f, 1, -200, 200, -50, 50},
+        {"not a number is empty", FillMethod::Vertical, 0, true, std::numeric_limits<float>::quiet_NaN(), 0,
+         0, 0, 0, 0},
+        // Radial fills are triangles from the centre: a quarter turn clockwise from the top is
+        // the upper-right quarter (two triangles, either side of the corner).
+        {"radial quarter from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f, 2, 0, 200, 0, 50},
+        {"radial quarter from the top, anticlockwise", FillMethod::Radial360, 2, false, 0.25f, 2, -200, 0, 0,
+         50},
+        {"radial quarter from the left, clockwise", FillMethod::Radial360, 3, true, 0.25f, 2, -200, 0, 0, 50},
+        // 70 % clockwise from the top ends on the bottom edge at 252 degrees, short of the
+        // bottom-left corner.
+        {"radial 70 % from the top", FillMethod::Radial360, 2, true, 0.7f, 3,
+         -50 / std::tan(18 * 3.14159265f / 180), 200, -50, 50},
+        {"radial whole is the quad", FillMethod::Radial360, 2, true, 1.0f, 1, -200, 200, -50, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         image->SetFillMethod(c.method);
         image->SetFillOrigin(c.origin);
+        image->SetFillClockwise(c.clockwise);
         image->SetFillAmount(c.amount);
         const UiMesh& m = Mesh();
         ASSERT_EQ(m.QuadCount(), c.quads);
         if (c.quads == 0) continue;
         Bounds b = Of(m);
-        EXPECT_NEAR(b.x0, c.x0, 0.01f);
-        EXPECT_NEAR(b.x1, c.x1, 0.01f);
-        EXPECT_NEAR(b.y0, c.y0, 0.01f);
-        EXPECT_NEAR(b.y1, c.y1, 0.01f);
-        EXPECT_FLOAT_EQ(m.Vertices()[0].fill, c.radial);
-        if (c.method == FillMethod::Radial360) EXPECT_EQ(m.Vertices()[0].fillOrigin, 2);
+        EXPECT_NEAR(b.x0, c.x0, 0.05f);
+        EXPECT_NEAR(b.x1, c.x1, 0.05f);
+        EXPECT_NEAR(b.y0, c.y0, 0.05f);
+        EXPECT_NEAR(b.y1, c.y1, 0.05f);
     }
 }
 
