@@ -9,7 +9,9 @@
 
 #include "engine/render/AtlasTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
@@ -131,6 +133,26 @@ TEST_F(ImageTest, SmallSpritesGoIntoTheAtlas) {
     auto large = std::make_shared<Texture2D>(512, 300, big);
     image->SetSprite(Sprite::FromTexture(large));
     EXPECT_EQ(Mesh().GetTexture(), large.get());
+}
+
+TEST_F(ImageTest, ARawImageShowsItsTextureAndOnlyTexturesBreakTheBatch) {
+    auto picture = std::make_shared<Texture2D>(4, 4, std::vector<std::uint8_t>(64, 255));
+    RawImage& raw = RectTransform::Create("Raw", &canvas->Rect()).GetSceneObject().AddComponent<RawImage>();
+    raw.SetTexture(picture);
+    RectTransform& after = RectTransform::Create("After", &canvas->Rect());
+    after.GetSceneObject().AddComponent<Image>();
+    canvas->Refresh();
+    EXPECT_EQ(raw.LastMesh().GetTexture(), picture.get());
+    // Panel, raw image, panel: the panels need no texture, so all is one run.
+    EXPECT_EQ(canvas->RunCount(), 1u);
+
+    // Text before and after the raw image samples the atlas: three runs.
+    RectTransform& l1 = RectTransform::Create("Label 1", &canvas->Rect());
+    l1.GetSceneObject().AddComponent<Text>().SetText("A");
+    l1.GetTransform().SetAsFirstSibling();
+    RectTransform::Create("Label 2", &canvas->Rect()).GetSceneObject().AddComponent<Text>().SetText("B");
+    canvas->Refresh();
+    EXPECT_EQ(canvas->RunCount(), 3u);
 }
 
 }  // namespace
