@@ -187,8 +187,16 @@ void ParseRichText(std::string_view text, bool markup,
         return;
     }
 
+    // Scratch kept between calls, so that a label whose number counts up every frame does not
+    // allocate for its markup.
+    thread_local std::vector<Token> tokens;
+    thread_local std::vector<std::size_t> open;
+    thread_local std::vector<RichStyle> stack;
+    tokens.clear();
+    open.clear();
+    stack.clear();
+
     // First the tokens: runs of text and candidate tags.
-    std::vector<Token> tokens;
     std::size_t textStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '<') continue;
@@ -202,7 +210,6 @@ void ParseRichText(std::string_view text, bool markup,
     if (textStart < text.size()) tokens.push_back({Kind::Text, Tag::Bold, textStart, text.size()});
 
     // Then the pairs: a closing tag matches the innermost open tag if that is of its kind.
-    std::vector<std::size_t> open;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token& t = tokens[i];
         if (t.kind == Kind::Open) {
@@ -219,7 +226,7 @@ void ParseRichText(std::string_view text, bool markup,
     }
 
     // Finally the characters, with a style per open pair.
-    std::vector<RichStyle> stack{RichStyle{}};
+    stack.push_back(RichStyle{});
     for (const Token& t : tokens) {
         const bool plain = t.kind == Kind::Text || !t.matched;
         if (plain) {
