@@ -27,6 +27,24 @@ class TypeBuilder {
         return *this;
     }
 
+    /// Lets data files write this component as a block of the object under `key`
+    /// (`"rect": {"pivot": [0, 1]}` for the fields `_pivot`...). The block is created right after
+    /// the transform, before the object's component list.
+    TypeBuilder& ObjectKey(std::string key) {
+        static_assert(std::is_base_of_v<Component, T>, "only components stand for a block of an object");
+        _info->objectKey = std::move(key);
+        return *this;
+    }
+
+    /// Another registered component class that this one needs on its object; the loader adds
+    /// one when the object has none yet, so that references to it resolve.
+    template <class R>
+    TypeBuilder& Requires() {
+        static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Component, R>);
+        _info->required.emplace_back(typeid(R));
+        return *this;
+    }
+
     /// An editor-set field stored straight into a member (of T or of a base of T).
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
