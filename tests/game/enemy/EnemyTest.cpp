@@ -94,9 +94,7 @@ class EnemyTest : public testsupport::GameWorld {
 
     void SetUp() override {
         GameWorld::SetUp();
-        auto& window = engine::SceneObject::Create("PlayingWindow");
-        window.SetTag(std::string(game::TagName::PLAYING_WINDOW));
-        playing = &window.AddComponent<game::PlayingWindowHandler>();
+        playing = &PlayingWindow();
         player = &engine::SceneObject::Create("Player");
         player->SetTag(std::string(game::TagName::PLAYER));
     }
