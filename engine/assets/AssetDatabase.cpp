@@ -563,7 +563,7 @@ class AssetBuilder {
                 std::vector<Value> items(info->fields.size());
                 for (auto& [key, value] : j.items()) {
                     auto it = std::find_if(info->fields.begin(), info->fields.end(),
-                                           [&](auto& f) { return f.name == key; });
+                                           [&name = key](auto& f) { return f.name == name; });
                     if (it == info->fields.end())
                         Fail(Child(path, key), "unknown field '" + key + "' of " + info->name);
                     items[static_cast<std::size_t>(it - info->fields.begin())] =
