@@ -18,6 +18,12 @@ let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { if (session) await session.close(); });
 
+test('the download stays under 5 MB: the program and its data', () => {
+  const size = (name) => fs.statSync(path.join(ROOT, 'build/web', name)).size;
+  const total = size('catchback.wasm') + size('catchback.data');
+  assert.ok(total < 5 * 1024 * 1024, `catchback.wasm + catchback.data = ${total} bytes`);
+});
+
 test('the page plays: the first level loads, frames keep coming and the canvas fills the portrait screen', async () => {
   const page = await newPage(session);
   await openGame(session, page, { trace: true });
