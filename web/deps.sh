@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(emscripten chromium dpkg-dev gcc libc6-dev tcl xz-utils ca-certificates cmake ninja-build make python3
-    libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev googletest
-    fonts-dejavu-core)
+    libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev googletest)
 SOURCES_FILE=/etc/apt/sources.list.d/catchback-deb-src.list
 
 installed() { dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed'; }

@@ -4,7 +4,7 @@
 // Address flags (all optional): ?trace prints the game's trace lines (--trace-events) to the
 // console; fixed-step, seed=N, level=NAME, frames=N and screenshot=N (frame N written to
 // /frame.png, fixed 1/60 s frames) pass the program's options of the same names; save=show|reset
-// runs that save command instead of the game.
+// runs that save command instead of the game; windowed never asks for full screen.
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var DATA_DIR = '/data';
@@ -85,7 +85,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m && bar) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
   };
-  Module.monitorRunDependencies = function () {};
   Module.onRuntimeInitialized = function () {
     if (bar) bar.style.width = '100%';
     if (loading) loading.classList.add('done');
@@ -99,8 +98,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     console.error('catchback: the game stopped: ' + what);
   };
 
-  // Full screen on the first tap or click, where the browser allows it (not in tests: ?trace and
-  // the other test flags leave the page as it is).
+  // Full screen on the first tap or click, where the browser allows it (?windowed keeps the page
+  // as it is).
   var stage = document.getElementById('stage');
   function goFullscreen() {
     window.removeEventListener('touchend', goFullscreen, true);
