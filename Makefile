@@ -74,7 +74,7 @@ test-web: web-build deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS) --target catchback
 	$(WEB_ENV) ctest --preset web -j $(JOBS)
-	node --no-experimental-fetch --test web/tests/browser.test.mjs
+	node --no-experimental-fetch --test web/tests/serve.test.mjs web/tests/browser.test.mjs
 
 format:
 	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
