@@ -16,13 +16,15 @@ using std::experimental::suspend_never;
 }  // namespace std
 #endif
 
-// Awaiting a child routine hands control straight to it and back ("symmetric transfer"). That
-// needs guaranteed tail calls, which WebAssembly has only with its tail-call feature (missing in
-// older phone browsers); there the routine awaiter uses plain calls instead.
-#ifndef CATCHBACK_SYMMETRIC_TRANSFER
+namespace engine {
+
+/// Whether awaiting a child routine hands control straight to it and back ("symmetric
+/// transfer"). That needs guaranteed tail calls, which WebAssembly has only with its tail-call
+/// feature (missing in older phone browsers); there the routine awaiter uses plain calls.
 #if defined(__EMSCRIPTEN__)
-#define CATCHBACK_SYMMETRIC_TRANSFER 0
+inline constexpr bool SYMMETRIC_TRANSFER = false;
 #else
-#define CATCHBACK_SYMMETRIC_TRANSFER 1
+inline constexpr bool SYMMETRIC_TRANSFER = true;
 #endif
-#endif
+
+}  // namespace engine

@@ -42,36 +42,26 @@ class [[nodiscard]] Routine {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
-#if CATCHBACK_SYMMETRIC_TRANSFER
+        bool startingInline = false;  // see Routine::await_suspend
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-#else
-        // Without tail calls the parent is resumed by a plain call, and not at all while the
-        // child is still running inside the parent's co_await (which then simply goes on).
-        bool startingInline = false;
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            auto await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
-                if (p.startingInline || !p.continuation) return;
-                p.continuation.resume();  // may destroy this frame: nothing of it is used after
+                if constexpr (SYMMETRIC_TRANSFER) {
+                    std::coroutine_handle<> next = p.continuation;
+                    return next ? next : std::noop_coroutine();
+                } else {
+                    // A plain call resumes the parent, unless the child ended while it was still
+                    // being started inside the parent's co_await, which then simply goes on.
+                    if (!p.startingInline && p.continuation)
+                        p.continuation.resume();  // may destroy this frame: nothing of it is used after
+                }
             }
             void await_resume() noexcept {}
         };
-#endif
-        FinalAwaiter final_suspend() noexcept {
-            return {};
-        }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() {
-            exception = std::current_exception();
-        }
+        void unhandled_exception() { exception = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -91,33 +81,24 @@ class [[nodiscard]] Routine {
     }
 
     /// Whether this holds a coroutine that has not been handed to the scheduler.
-    bool Valid() const {
-        return static_cast<bool>(_handle);
-    }
+    bool Valid() const { return static_cast<bool>(_handle); }
     /// Hands the coroutine over (used by the scheduler).
-    Handle Release() {
-        return std::exchange(_handle, {});
-    }
+    Handle Release() { return std::exchange(_handle, {}); }
 
     // Awaiting a routine runs it as a child of the awaiting one.
-    bool await_ready() const noexcept {
-        return !_handle || _handle.done();
-    }
-#if CATCHBACK_SYMMETRIC_TRANSFER
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
-        _handle.promise().continuation = parent;
-        return _handle;
-    }
-#else
-    bool await_suspend(std::coroutine_handle<> parent) noexcept {
+    bool await_ready() const noexcept { return !_handle || _handle.done(); }
+    auto await_suspend(std::coroutine_handle<> parent) noexcept {
         promise_type& p = _handle.promise();
         p.continuation = parent;
-        p.startingInline = true;
-        _handle.resume();
-        p.startingInline = false;
-        return !_handle.done();  // finished already: the parent goes on without a resume
+        if constexpr (SYMMETRIC_TRANSFER) {
+            return std::coroutine_handle<>(_handle);
+        } else {
+            p.startingInline = true;
+            _handle.resume();
+            p.startingInline = false;
+            return !_handle.done();  // finished already: the parent goes on without a resume
+        }
     }
-#endif
     void await_resume() {
         if (_handle && _handle.promise().exception) std::rethrow_exception(_handle.promise().exception);
     }
