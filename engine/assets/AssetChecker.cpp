@@ -63,7 +63,7 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule) {
 
     std::vector<std::string> notFiles;
     const auto resources = Names(root / "resources", ".json", true, notFiles);
-    const auto templates = Names(root / "templates", ".template.json", false, notFiles);
+    const auto templates = Names(root / "templates", ".template.json", true, notFiles);
     const auto scenes = Names(root / "scenes", ".scene.json", false, notFiles);
     for (const std::string& path : notFiles)
         report.faults.push_back(path + ": is not a file");

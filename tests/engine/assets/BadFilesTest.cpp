@@ -232,11 +232,19 @@ TEST(Checker, ReportsEveryFaultAndUnlistedScenes) {
     ScratchAssets scratch;
     scratch.Write("scenes/Level.scene.json", R"({"objects": [{"name": "L", "tag": "Boss"}]})");
     scratch.Write("templates/Broken.template.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
+    // Templates in folders ("Enemies/Melee") are content like any other.
+    scratch.Write("templates/Kinds/Nested.template.json",
+                  R"({"name": "N", "components": [{"type": "Nope"}]})");
     scratch.Write("resources/Bad.json", R"({"type": "Tuning", "_throwPower": true})");
     scratch.Write("scenes/Orphan.scene.json", R"({"objects": []})");
     scratch.Write("resources/Huge.json", R"({"type": "Tuning", "_throwPower": 1e400})");
     AssetReport report = CheckAssets(scratch.Dir());
-    EXPECT_EQ(report.faults.size(), 4u);
+    EXPECT_EQ(report.faults.size(), 5u);
+    bool nested = false;
+    for (const std::string& f : report.faults)
+        nested =
+            nested || f.find("templates/Kinds/Nested.template.json: /components/0/type") != std::string::npos;
+    EXPECT_TRUE(nested) << "a template in a folder is checked";
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("Orphan.scene.json: not in the scene list"), std::string::npos);
 }
