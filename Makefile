@@ -4,7 +4,8 @@
 PACKAGES := g++ cmake ninja-build pkg-config \
 	libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev \
 	libsqlite3-dev libstb-dev librecast-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev \
-	libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 xauth
+	libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 xauth \
+	fonts-league-spartan fonts-material-design-icons-iconfont
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 

@@ -85,12 +85,40 @@ void SceneBuilder::BuildSceneObjects(const Json& doc, const std::string& file) {
         scope.roots.push_back(&BuildNode((*it)[i], Sub(Sub(JsonPaths::ROOT, "objects"), i), nullptr, scope));
     Resolve(scope);
     ApplyAll();
+    CheckRequired();
 }
 
 SceneObject& SceneBuilder::BuildTemplateInstance(const Template& t, Transform* parent) {
     SceneObject& root = InstantiateTemplate(t, parent, "", JsonPaths::ROOT);
     ApplyAll();
+    CheckRequired();
     return root;
+}
+
+void SceneBuilder::CheckRequired() {
+    auto empty = [](const Value& v) {
+        switch (v.GetKind()) {
+            case Value::Kind::None:
+                return true;
+            case Value::Kind::Reference:
+                return v.AsReference().target == nullptr;
+            case Value::Kind::Template:
+                return v.AsTemplate() == nullptr;
+            case Value::Kind::Resource:
+                return v.AsResource() == nullptr;
+            default:
+                return false;
+        }
+    };
+    for (const Made& m : _made)
+        for (const FieldInfo& f : m.info->fields)
+            if (f.required && empty(f.get(m.component)))
+                throw LoadError{m.file,
+                                _paths.Text(_paths.Member(m.path, f.name)),
+                                m.info->name + " needs its " + f.name + ", which is not set",
+                                true,
+                                {}};
+    _made.clear();
 }
 
 void SceneBuilder::FillResource(Resource& resource, const TypeInfo& info, const Json& doc,
@@ -130,13 +158,57 @@ void SceneBuilder::Fail(JsonPaths::Id path, std::string message) {
 }
 
 void SceneBuilder::CheckKeys(const Json& node, JsonPaths::Id path,
-                             std::initializer_list<std::string_view> allowed) {
+                             std::initializer_list<std::string_view> allowed, bool objectBlocks) {
     for (auto& [key, value] : node.items()) {
-        bool ok = false;
+        bool ok = objectBlocks && TypeRegistry::Global().FindByObjectKey(key);
         for (auto a : allowed)
             if (key == a) ok = true;
         if (!ok) Fail(Sub(path, key), "unknown key '" + key + "'");
     }
+}
+
+Component* SceneBuilder::FindOfType(SceneObject& o, std::type_index type) {
+    for (auto& c : o.Components())
+        if (c->IsAlive() && std::type_index(typeid(*c)) == type) return c.get();
+    return nullptr;
+}
+
+Component& SceneBuilder::AddRegistered(SceneObject& o, const TypeInfo& info, JsonPaths::Id path, int depth) {
+    if (depth < 8)
+        for (std::type_index need : info.required)
+            if (!FindOfType(o, need))
+                if (const TypeInfo* ni = TypeRegistry::Global().Find(need); ni && ni->createComponent)
+                    AddRegistered(o, *ni, path, depth + 1);
+    Component& c = o.AddComponent(info.createComponent());
+    if (std::any_of(info.fields.begin(), info.fields.end(), [](const FieldInfo& f) { return f.required; }))
+        _made.push_back({&c, &info, _file, path});
+    return c;
+}
+
+void SceneBuilder::ApplyObjectBlocks(const Json& node, JsonPaths::Id path, SceneObject& o, Scope& scope) {
+    for (auto& [key, block] : node.items()) {
+        const TypeInfo* info = TypeRegistry::Global().FindByObjectKey(key);
+        if (!info) continue;
+        JsonPaths::Id bpath = Sub(path, key);
+        if (!block.is_object())
+            Fail(bpath, std::string("expected object (found ") + JsonKindName(block) + ")");
+        for (auto& [field, value] : block.items())
+            if (!info->FindField("_" + field))
+                Fail(Sub(bpath, field), "unknown key '" + field + "' of \"" + key + "\"");
+        Component* c = FindOfType(o, info->type);
+        if (!c) c = &AddRegistered(o, *info, bpath);
+        // The block's keys are the fields without their underscore, applied in declaration order.
+        for (const FieldInfo& f : info->fields) {
+            if (f.name.size() < 2) continue;
+            if (auto it = block.find(f.name.substr(1)); it != block.end())
+                Record(static_cast<void*>(c), &f, *it, Sub(bpath, it.key()), &scope);
+        }
+    }
+}
+
+void SceneBuilder::RefuseBlockType(const TypeInfo& info, JsonPaths::Id path) {
+    if (!info.objectKey.empty())
+        Fail(path, info.name + " is set with the \"" + info.objectKey + "\" key of the object");
 }
 
 std::string SceneBuilder::RequireString(const Json& j, JsonPaths::Id path) {
@@ -156,11 +228,12 @@ SceneObject& SceneBuilder::BuildNode(const Json& node, JsonPaths::Id path, Trans
     if (!node.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(node) + ")");
     if (node.contains("template")) return BuildInstance(node, path, parent, scope);
     Level level(*this, path);
-    CheckKeys(node, path, {"name", "tag", "layer", "active", "transform", "components", "children"});
+    CheckKeys(node, path, {"name", "tag", "layer", "active", "transform", "components", "children"}, true);
     std::string name = "Object";
     if (auto it = node.find("name"); it != node.end()) name = RequireString(*it, Sub(path, "name"));
     SceneObject& o = CreateObject(std::move(name), parent);
     ApplyProperties(node, path, o);
+    ApplyObjectBlocks(node, path, o, scope);
     if (auto it = node.find("components"); it != node.end()) {
         JsonPaths::Id cpath = Sub(path, "components");
         if (!it->is_array()) Fail(cpath, std::string("expected array (found ") + JsonKindName(*it) + ")");
@@ -184,7 +257,8 @@ SceneObject& SceneBuilder::BuildInstance(const Json& node, JsonPaths::Id path, T
                                          Scope& scope) {
     CheckKeys(
         node, path,
-        {"template", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"});
+        {"template", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"},
+        true);
     JsonPaths::Id tpath = Sub(path, "template");
     std::string name = RequireString(node["template"], tpath);
     if (std::find(_templateStack.begin(), _templateStack.end(), name) != _templateStack.end())
@@ -194,6 +268,7 @@ SceneObject& SceneBuilder::BuildInstance(const Json& node, JsonPaths::Id path, T
     SceneObject& root = InstantiateTemplate(*t, parent, scope.file, path);
     if (auto it = node.find("name"); it != node.end()) root.SetName(RequireString(*it, Sub(path, "name")));
     ApplyProperties(node, path, root);
+    ApplyObjectBlocks(node, path, root, scope);
     if (auto it = node.find("overrides"); it != node.end()) {
         JsonPaths::Id opath = Sub(path, "overrides");
         if (!it->is_object()) Fail(opath, std::string("expected object (found ") + JsonKindName(*it) + ")");
@@ -295,7 +370,8 @@ void SceneBuilder::AddComponent(const Json& node, JsonPaths::Id path, SceneObjec
     const TypeInfo* info = TypeRegistry::Global().Find(typeName);
     if (!info || info->category != TypeCategory::Component)
         Fail(Sub(path, "type"), "unknown component '" + typeName + "'");
-    Component& c = o.AddComponent(info->createComponent());
+    RefuseBlockType(*info, Sub(path, "type"));
+    Component& c = AddRegistered(o, *info, path);
     FillComponent(node, path, c, *info, scope, true);
 }
 
@@ -320,9 +396,10 @@ void SceneBuilder::FillComponent(const Json& node, JsonPaths::Id path, Component
 
 void SceneBuilder::ApplyPatch(const Json& patch, JsonPaths::Id path, SceneObject& o, Scope& scope) {
     if (!patch.is_object()) Fail(path, std::string("expected object (found ") + JsonKindName(patch) + ")");
-    CheckKeys(patch, path, {"name", "tag", "layer", "active", "transform", "components"});
+    CheckKeys(patch, path, {"name", "tag", "layer", "active", "transform", "components"}, true);
     if (auto it = patch.find("name"); it != patch.end()) o.SetName(RequireString(*it, Sub(path, "name")));
     ApplyProperties(patch, path, o);
+    ApplyObjectBlocks(patch, path, o, scope);
     auto it = patch.find("components");
     if (it == patch.end()) return;
     JsonPaths::Id cpath = Sub(path, "components");
@@ -343,6 +420,7 @@ void SceneBuilder::ApplyPatch(const Json& patch, JsonPaths::Id path, SceneObject
         const TypeInfo* info = TypeRegistry::Global().Find(typeName);
         if (!info || info->category != TypeCategory::Component)
             Fail(kpath, "unknown component '" + typeName + "'");
+        RefuseBlockType(*info, kpath);
         Component* found = nullptr;
         int seen = 0;
         for (auto& c : o.Components())

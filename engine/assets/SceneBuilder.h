@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeindex>
+
 // Internal to engine/assets: turns a file's JSON into objects.
 
 #include <deque>
@@ -67,6 +69,13 @@ class SceneBuilder {
         std::vector<SceneObject*> roots;
         std::vector<RefSlot> refs;
     };
+    /// A component made by this build, for the check of its required fields once all are stored.
+    struct Made {
+        Component* component;
+        const TypeInfo* info;
+        std::string file;
+        JsonPaths::Id path;
+    };
     /// A field value waiting to be stored.
     struct Assignment {
         void* instance;
@@ -93,7 +102,19 @@ class SceneBuilder {
     JsonPaths::Id Sub(JsonPaths::Id parent, std::string_view key) { return _paths.Member(parent, key); }
     JsonPaths::Id Sub(JsonPaths::Id parent, std::size_t index) { return _paths.Element(parent, index); }
     [[noreturn]] void Fail(JsonPaths::Id path, std::string message);
-    void CheckKeys(const Json& node, JsonPaths::Id path, std::initializer_list<std::string_view> allowed);
+    /// Refuses keys not in `allowed`; with `objectBlocks`, the keys of component blocks ("rect")
+    /// are allowed too.
+    void CheckKeys(const Json& node, JsonPaths::Id path, std::initializer_list<std::string_view> allowed,
+                   bool objectBlocks = false);
+    /// The first live component of exactly that class on the object, or nullptr.
+    static Component* FindOfType(SceneObject& o, std::type_index type);
+    /// Adds a registered component after the ones it requires (added when missing).
+    Component& AddRegistered(SceneObject& o, const TypeInfo& info, JsonPaths::Id path, int depth = 0);
+    /// Components written as blocks of the object ("rect": {...}): the block's keys are the
+    /// fields without their underscore. A block sets the object's component of that class or adds one.
+    void ApplyObjectBlocks(const Json& node, JsonPaths::Id path, SceneObject& o, Scope& scope);
+    /// Refuses a component class that files write as an object block.
+    void RefuseBlockType(const TypeInfo& info, JsonPaths::Id path);
     std::string RequireString(const Json& j, JsonPaths::Id path);
     SceneObject& CreateObject(std::string name, Transform* parent);
     SceneObject& BuildNode(const Json& node, JsonPaths::Id path, Transform* parent, Scope& scope);
@@ -117,6 +138,8 @@ class SceneBuilder {
     /// Finds the component a call goes to and checks the method and its argument.
     void ResolveCall(const Scope& scope, RefSlot& slot);
     void ApplyAll();
+    /// Refuses the build when a component made by it left a required field empty.
+    void CheckRequired();
 
     AssetDatabase& _db;
     Engine& _engine;
@@ -126,6 +149,7 @@ class SceneBuilder {
     int _depth = 0;  // of the object being built, counting the objects of templates too
     std::vector<std::string> _templateStack;
     std::deque<Assignment> _assignments;
+    std::vector<Made> _made;
     std::vector<Ref<SceneObject>> _created;
 };
 

@@ -66,11 +66,23 @@ class Writer {
         tr["rotation"] = Angles(t.LocalRotation());
         tr["scale"] = Vec(t.LocalScale());
         j["transform"] = tr;
+        // Components that files write as a block of the object ("rect") come next, keyed by
+        // their fields without the underscore.
+        for (auto& c : o.Components()) {
+            if (!c->IsAlive() || c.get() == &t) continue;
+            const TypeInfo* info = TypeRegistry::Global().Find(*c);
+            if (!info || info->objectKey.empty() || j.contains(info->objectKey)) continue;
+            Json block = Json::object();
+            for (auto& f : info->fields)
+                block[f.name.substr(f.name.empty() ? 0 : 1)] =
+                    ToJson(f.get(static_cast<const void*>(c.get())), *f.type);
+            j[info->objectKey] = std::move(block);
+        }
         Json components = Json::array();
         for (auto& c : o.Components()) {
             if (!c->IsAlive() || c.get() == &t) continue;
             const TypeInfo* info = TypeRegistry::Global().Find(*c);
-            if (!info) continue;
+            if (!info || !info->objectKey.empty()) continue;
             Json jc;
             jc["type"] = info->name;
             if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->Enabled()) jc["enabled"] = false;

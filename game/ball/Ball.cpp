@@ -459,6 +459,7 @@ void Ball::RegisterType(engine::TypeRegistry& registry) {
         "BallOwner", {{"None", BallOwner::None}, {"Player", BallOwner::Player}, {"Enemy", BallOwner::Enemy}});
     registry.AddComponent<Ball>("Ball")
         .Field("_ballModels", &Ball::_ballModels)
+        .Required()
         .Field("_bonusStageModel", &Ball::_bonusStageModel)
         .Field("_feverBallModel", &Ball::_feverBallModel)
         .Field("_bombModel", &Ball::_bombModel)
@@ -466,6 +467,7 @@ void Ball::RegisterType(engine::TypeRegistry& registry) {
         .Field("_windyAuraEffect", &Ball::_windyAuraEffect)
         .Field("_lightningAuraEffect", &Ball::_lightningAuraEffect)
         .Field("_touchArea", &Ball::_touchArea)
+        .Required()
         .Field("_bombDamageArea", &Ball::_bombDamageArea)
         .Field("_resourceEffect", &Ball::_resourceEffect)
         .Field("_hitEffect", &Ball::_hitEffect)

@@ -153,7 +153,8 @@ void EnemyCore::RegisterType(engine::TypeRegistry& registry) {
     registry.AddComponent<EnemyCore>("EnemyCore")
         .Field("_attackable", &EnemyCore::_attackable)
         .Field("_dropBallWhenBallHit", &EnemyCore::_dropBallWhenBallHit)
-        .Field("_lockOnTarget", &EnemyCore::_lockOnTarget);
+        .Field("_lockOnTarget", &EnemyCore::_lockOnTarget)
+        .Required();
 }
 
 CATCHBACK_REGISTER_TYPE(EnemyCore);

@@ -141,7 +141,9 @@ void EnemyThrow::RegisterType(engine::TypeRegistry& registry) {
     registry.AddComponent<EnemyThrow>("EnemyThrow")
         .Field("_bombThrowing", &EnemyThrow::_bombThrowing)
         .Field("_grabbedBallPos", &EnemyThrow::_grabbedBallPos)
-        .Field("_ballTemplate", &EnemyThrow::_ballTemplate);
+        .Required()
+        .Field("_ballTemplate", &EnemyThrow::_ballTemplate)
+        .Required();
 }
 
 CATCHBACK_REGISTER_TYPE(EnemyThrow);

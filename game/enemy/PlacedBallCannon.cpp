@@ -82,9 +82,11 @@ void PlacedBallCannon::RegisterType(engine::TypeRegistry& registry) {
         .Field("_firstActionDelay", &PlacedBallCannon::_firstActionDelay)
         .Field("_actionInterval", &PlacedBallCannon::_actionInterval)
         .Field("_generatedBallPos", &PlacedBallCannon::_generatedBallPos)
+        .Required()
         .Field("_model", &PlacedBallCannon::_model)
         .Field("_smokeEffect", &PlacedBallCannon::_smokeEffect)
-        .Field("_ballTemplate", &PlacedBallCannon::_ballTemplate);
+        .Field("_ballTemplate", &PlacedBallCannon::_ballTemplate)
+        .Required();
 }
 
 CATCHBACK_REGISTER_TYPE(PlacedBallCannon);

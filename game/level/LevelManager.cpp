@@ -9,6 +9,7 @@
 #include "game/data/Data.h"
 #include "game/enemy/EnemyCore.h"
 #include "game/enemy/PlacedBallCannon.h"
+#include "game/input/InputManager.h"
 
 namespace game {
 
@@ -82,8 +83,14 @@ void LevelManager::EndPhase() {
 }
 
 void LevelManager::Update() {
-    // The level starts on the first touch that is not on a window control once the player stands
-    // at the spawn point; see StartOnFirstTouch.
+    // The only way a level starts: the first frame with the player at the spawn point and a touch
+    // down that did not begin on a window control (a touch before the spawn counts once it is).
+    if (_gameStarted || !_isPlayerSpawned) return;
+    InputManager* input = InputManager::Instance();
+    if (!input || !input->IsPressed() || input->PressedOnGui()) return;
+    _gameStarted = true;
+    InGameEvents::Trigger(GameEventType::LevelStart);
+    StartPhase();
 }
 
 void LevelManager::RegisterType(engine::TypeRegistry& registry) {

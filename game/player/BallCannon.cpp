@@ -76,9 +76,11 @@ void BallCannon::StartHomingShoot(std::vector<engine::Ref<engine::Transform>> ta
 void BallCannon::RegisterType(engine::TypeRegistry& registry) {
     registry.AddComponent<BallCannon>("BallCannon")
         .Field("_loadedBallPos", &BallCannon::_loadedBallPos)
+        .Required()
         .Field("_model", &BallCannon::_model)
         .Field("_smokeEffect", &BallCannon::_smokeEffect)
-        .Field("_ballTemplate", &BallCannon::_ballTemplate);
+        .Field("_ballTemplate", &BallCannon::_ballTemplate)
+        .Required();
 }
 
 CATCHBACK_REGISTER_TYPE(BallCannon);

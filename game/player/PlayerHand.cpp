@@ -213,9 +213,11 @@ engine::Routine PlayerHand::StartHomingThrow(std::vector<engine::Ref<engine::Tra
 void PlayerHand::RegisterType(engine::TypeRegistry& registry) {
     registry.AddComponent<PlayerHand>("PlayerHand")
         .Field("_grabbedBallPos", &PlayerHand::_grabbedBallPos)
+        .Required()
         .Field("_handModel", &PlayerHand::_handModel)
         .Field("_handSkins", &PlayerHand::_handSkins)
         .Field("_handCollider", &PlayerHand::_handCollider)
+        .Required()
         .Field("_throwStartPos", &PlayerHand::_throwStartPos)
         .Field("_throwEndPos", &PlayerHand::_throwEndPos)
         .Field("_heavyBallFireEffect", &PlayerHand::_heavyBallFireEffect)

@@ -141,6 +141,19 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          "/scenes/Main.scene.json: the scene \"Main\" has no file; the game cannot start"},
         {"no scene list", [](const fs::path& a) { fs::remove(a / "resources/SceneList.json"); },
          "/resources/SceneList.json: the scene list is missing or faulty; no scene can be loaded"},
+        // Parts the code needs are refused in the file that leaves them out, not found missing at
+        // the first throw.
+        {"a ball without its touch area",
+         [](const fs::path& a) {
+             Edit(a / "templates/Ball.template.json", R"("_touchArea": "TouchArea",)", "");
+         },
+         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not set"},
+        {"a hand without its holding point",
+         [](const fs::path& a) {
+             Edit(a / "templates/RightHand.template.json", R"("_grabbedBallPos": "GrabbedBallPos",)", "");
+         },
+         "/templates/RightHand.template.json: /components/1/_grabbedBallPos: PlayerHand needs its "
+         "_grabbedBallPos, which is not set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

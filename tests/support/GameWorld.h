@@ -22,6 +22,7 @@
 #include "game/enemy/EnemyCore.h"
 #include "game/enemy/EnemyHealth.h"
 #include "game/player/LockOnTarget.h"
+#include "game/ui/PlayingWindowHandler.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
@@ -78,9 +79,20 @@ class GameWorld : public TempDataFolder {
             "template": "TestEnemy", "name": "TestEnemy3",
             "overrides": {"": {"components": {"EnemyHealth": {"_health": 3}}}}
         })");
+        // The playing window as enemies and hands find it: tagged, with its round total.
+        assets.Write("templates/TestPlayingWindow.template.json", R"({
+            "name": "PlayingWindow", "tag": "PlayingWindow",
+            "components": [{"type": "PlayingWindowHandler", "_totalRoundXPText": "Total"}],
+            "children": [{"name": "Total", "components": [{"type": "Text"}, {"type": "TotalRoundXPText", "_text": "Total"}]}]
+        })");
         WriteTestContent(assets);
         engine.GetSystem<engine::AssetDatabase>().SetRoot(assets.Dir());
         engine.GetSystem<engine::PhysicsWorld>();
+    }
+
+    /// A playing window to count the round's experience (make it before what awards any).
+    game::PlayingWindowHandler& PlayingWindow() {
+        return *Make("TestPlayingWindow", {0, 0, 0}).GetComponent<game::PlayingWindowHandler>();
     }
 
     /// More templates a test file needs, written before the world starts.

@@ -1,6 +1,7 @@
 // Shows the renderer's picture-test scene (or, with --arena, a small arena in the game's look;
-// with --enemies, every enemy kind standing in an arena; with --enemies-action, a thrower winding
-// up and a figure falling as a ragdoll) in a window or off screen, and can write it as PNG:
+// with --hud, the arena under the UI picture test's HUD; with --enemies, every enemy kind
+// standing in an arena; with --enemies-action, a thrower winding up and a figure falling as a
+// ragdoll) in a window or off screen, and can write it as PNG:
 //   render-preview --offscreen --screenshot out.png --at-frame 30
 //   render-preview --enemies-action --offscreen --screenshot action.png --at-frame 90
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 // The same scenes the picture tests check, so what a person looks at is what the tests assert.
 #include "tests/engine/render/PictureScene.cpp"
+#include "tests/engine/ui/HudScene.cpp"
 #include "tests/game/enemy/EnemyArena.cpp"
 
 int main(int argc, char** argv) {
@@ -24,22 +26,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render-preview: %s\n", error.c_str());
         return 2;
     }
-    std::string scene = rest.size() > 1 && rest[1].rfind("--", 0) == 0 ? rest[1] : "";
-    const bool known = scene == "--arena" || scene == "--enemies" || scene == "--enemies-action";
+    std::string scene = rest.size() > 1 ? rest[1] : "";
+    const bool known =
+        scene == "--arena" || scene == "--hud" || scene == "--enemies" || scene == "--enemies-action";
     if (known) rest.erase(rest.begin() + 1);
     if (rest.size() > 1) {
-        std::fprintf(stderr,
-                     "render-preview: unknown argument '%s'\nusage: render-preview [--arena | --enemies | "
-                     "--enemies-action] [--windowed WxH] [--offscreen] [--fullscreen] [--screenshot FILE "
-                     "--at-frame N]\n",
-                     rest[1].c_str());
+        std::fprintf(
+            stderr,
+            "render-preview: unknown argument '%s'\nusage: render-preview [--arena | --hud | --enemies "
+            "| --enemies-action] [--windowed WxH] [--offscreen] [--fullscreen] [--screenshot FILE "
+            "--at-frame N]\n",
+            rest[1].c_str());
         return 2;
     }
     options.title = "Catchback render preview";
     engine::Engine engine;
     engine.SetTargetFrameRate(60);
     engine.SetVSyncCount(0);
-    if (scene == "--arena")
+    if (scene == "--arena" || scene == "--hud")
         BuildArenaScene();
     else if (scene == "--enemies")
         BuildEnemyArena(ArenaShot::Lineup);
@@ -47,5 +51,6 @@ int main(int argc, char** argv) {
         BuildEnemyArena(ArenaShot::Action);
     else
         BuildPictureScene();
+    if (scene == "--hud") BuildHudScene();
     return engine::RunPlatformLoop(engine, options);
 }

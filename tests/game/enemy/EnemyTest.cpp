@@ -72,13 +72,19 @@ class EnemyTest : public testsupport::GameWorld {
             "name": "TestFloating", "layer": "Enemy",
             "components": [{"type": "Rigidbody", "_useGravity": false, "_constraints": ["FreezeRotation"]},
                            {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8},
-                           {"type": "EnemyHealth", "_health": 1}, {"type": "EnemyCore"}]})");
+                           {"type": "EnemyHealth", "_health": 1}, {"type": "EnemyCore", "_lockOnTarget": "LockOn"}],
+            "children": [{"name": "LockOn", "layer": "LockOnTarget",
+                          "components": [{"type": "SphereCollider", "_isTrigger": true, "_radius": 0.5},
+                                         {"type": "LockOnTarget"}]}]})");
         a.Write("templates/TestMelee.template.json", R"({
             "name": "TestMelee", "layer": "Enemy", "tag": "Enemy",
             "components": [{"type": "Rigidbody", "_kinematic": true},
                            {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.9, 0]},
-                           {"type": "EnemyHealth", "_health": 3}, {"type": "EnemyCore"}, {"type": "EnemyAnimation"},
-                           {"type": "MeleeEnemy", "_firstActionDelay": 0.5, "_moveSpeed": 4}]})");
+                           {"type": "EnemyHealth", "_health": 3}, {"type": "EnemyCore", "_lockOnTarget": "LockOn"},
+                           {"type": "EnemyAnimation"}, {"type": "MeleeEnemy", "_firstActionDelay": 0.5, "_moveSpeed": 4}],
+            "children": [{"name": "LockOn", "layer": "LockOnTarget",
+                          "components": [{"type": "SphereCollider", "_isTrigger": true, "_radius": 0.5},
+                                         {"type": "LockOnTarget"}]}]})");
         a.Write("templates/TestCannonEnemy.template.json", R"({
             "name": "TestCannonEnemy",
             "components": [{"type": "PlacedBallCannon", "_firstActionDelay": 2, "_actionInterval": 3,
@@ -88,9 +94,7 @@ class EnemyTest : public testsupport::GameWorld {
 
     void SetUp() override {
         GameWorld::SetUp();
-        auto& window = engine::SceneObject::Create("PlayingWindow");
-        window.SetTag(std::string(game::TagName::PLAYING_WINDOW));
-        playing = &window.AddComponent<game::PlayingWindowHandler>();
+        playing = &PlayingWindow();
         player = &engine::SceneObject::Create("Player");
         player->SetTag(std::string(game::TagName::PLAYER));
     }

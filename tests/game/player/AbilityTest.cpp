@@ -67,9 +67,7 @@ class AbilityTest : public testsupport::GameWorld {
 
     engine::SceneObject& Player(int ability, const std::string& name = "TestPlayer") {
         game::Data::SetCurrentAbility(ability);
-        auto& window = engine::SceneObject::Create("PlayingWindow");
-        window.SetTag(std::string(game::TagName::PLAYING_WINDOW));
-        window.AddComponent<game::PlayingWindowHandler>();
+        PlayingWindow();
         engine::SceneObject& player = Make(name, {0, 0, 0});
         hand = player.GetTransform().Find("RightHand")->GetSceneObject().GetComponent<game::PlayerHand>();
         return player;

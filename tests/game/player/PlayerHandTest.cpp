@@ -28,9 +28,7 @@ class PlayerHandTest : public testsupport::GameWorld {
   protected:
     void SetUp() override {
         GameWorld::SetUp();
-        auto& window = engine::SceneObject::Create("PlayingWindow");
-        window.SetTag(std::string(game::TagName::PLAYING_WINDOW));
-        playing = &window.AddComponent<game::PlayingWindowHandler>();
+        playing = &PlayingWindow();
         hand = Make("RightHand", {0, 1, 0}).GetComponent<PlayerHand>();
         runner = &engine::SceneObject::Create("Runner").AddComponent<Runner>();
     }
