@@ -169,6 +169,31 @@ TEST_F(FigureTest, EveryKindIsAFigureTheGameCanHitLockOnFellAndAnimate) {
     }
 }
 
+TEST_F(FigureTest, APlayersBallKillsAFigureItHitsStraightOrHoming) {
+    Ground();
+    for (bool homing : {false, true}) {
+        SCOPED_TRACE(homing ? "homing" : "straight");
+        engine::SceneObject& figure = Figure("Immovable", {0, 0, 10});
+        Steps(1);
+        auto* core = figure.GetComponent<game::EnemyCore>();
+        Ball& ball = HeldBall({0, 1.5f, 0}, BallOwner::Player);
+        if (homing)
+            ball.SetHomingTargets({engine::Ref<engine::Transform>(&core->GetLockOnTarget()->GetTransform())},
+                                  20.0f);
+        else
+            ball.Fire(figure.GetTransform().Position() + Vec3(0, 1.2f, 0), 2.0f);
+        for (int i = 0; i < 150 && !core->IsDead(); ++i)
+            Steps(1);
+        EXPECT_TRUE(core->IsDead());
+        EXPECT_EQ(events.Count(GameEventType::EnemyKilled), 1);
+        EXPECT_FALSE(RagdollOf(figure).front()->IsKinematic()) << "it falls";
+        engine::DestroyImmediate(figure);
+        engine::DestroyImmediate(ball.GetSceneObject());
+        events.events.clear();
+        events.times.clear();
+    }
+}
+
 TEST_F(FigureTest, AKilledFigureFallsFromWhateverItWasDoingAndComesToRestInOnePiece) {
     struct Case {
         const char* kind;
