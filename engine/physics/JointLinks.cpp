@@ -98,12 +98,11 @@ void JointLinks::BodyChanged(BodyState& body) {
 void JointLinks::BodyRemoved(BodyState& body) {
     std::vector<JointState*> joints;
     joints.swap(body.joints);
+    // The other body keeps the record in its list, so that its own removal finds it too.
     for (JointState* s : joints) {
         Drop(*s);
         if (s->own == &body) s->own = nullptr;
         if (s->connected == &body) s->connected = nullptr;
-        if (s->own) std::erase(s->own->joints, s);
-        if (s->connected) std::erase(s->connected->joints, s);
         MarkDirty(*s);
     }
 }

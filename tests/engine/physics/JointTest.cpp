@@ -182,8 +182,8 @@ TEST(Joint, ItIsInertBetweenKinematicBodiesAndLetsGoWhenDisabledOrItsBodyGoes) {
         {"joint disabled",
          [](SceneObject&, SceneObject& lower) { lower.GetComponent<HingeJoint>()->SetEnabled(false); },
          false},
-        {"connected body destroyed", [](SceneObject& upper, SceneObject&) { DestroyImmediate(upper); },
-         false},
+        {"connected body destroyed",
+         [](SceneObject& upper, SceneObject&) { DestroyImmediate(*upper.GetComponent<Rigidbody>()); }, false},
         {"animated again",
          [](SceneObject& upper, SceneObject& lower) {
              BodyOf(upper).SetIsKinematic(true);
