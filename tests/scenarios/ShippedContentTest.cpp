@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,15 +15,21 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/data/LevelDatabase.h"
 #include "game/level/LevelManager.h"
+#include "game/player/DeadArea.h"
+#include "game/player/PlayerDamageEffect.h"
+#include "game/player/PlayerHealthBar.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempDataFolder.h"
@@ -76,6 +83,48 @@ TEST_F(ShippedContentTest, EveryListedLevelHasALevelRootWithSpawnPointRouteAndGr
         EXPECT_GT(grounds, 0);
     }
     EXPECT_TRUE(someBonus);
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(ShippedContentTest, ThePlayersBodyIsADamageAreaAndTheDamageOverlaysTakeNoTouch) {
+    testsupport::LogCapture log;
+    engine::Engine engine;
+    engine.GetSystem<engine::AssetDatabase>().SetRoot(SHIPPED);
+    ASSERT_NE(engine::SceneManager::LoadScene("Main"), nullptr);
+    engine.RunFrames(3);
+
+    engine::SceneObject* player = engine::SceneObject::FindWithTag(game::TagName::PLAYER);
+    ASSERT_NE(player, nullptr);
+    auto* body = player->GetComponentInChildren<game::DeadArea>();
+    ASSERT_NE(body, nullptr);
+    // Its own layer: the player's layer ignores balls, and a melee enemy knows the body by it.
+    EXPECT_EQ(body->GetSceneObject().Layer(), game::LayerNo::DEAD_AREA);
+    ASSERT_NE(body->BodyCollider(), nullptr);
+    EXPECT_TRUE(body->BodyCollider()->IsTrigger());
+    EXPECT_FALSE(body->BodyCollider()->Enabled()) << "off until the first phase starts";
+    // The point enemies aim at, one up and one behind the player, is inside it.
+    auto* box = dynamic_cast<engine::BoxCollider*>(body->BodyCollider());
+    ASSERT_NE(box, nullptr);
+    const engine::Vec3 aim = body->GetTransform().InverseTransformPoint(
+        player->GetTransform().Position() + engine::Vec3(0, 1, 0) - player->GetTransform().Forward());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_LT(std::fabs(aim[axis] - box->Center()[axis]), box->Size()[axis] / 2) << axis;
+
+    auto* effect = engine::SceneObject::FindWithTag(game::TagName::PLAYING_WINDOW)
+                       ->GetComponentInChildren<game::PlayerDamageEffect>();
+    ASSERT_NE(effect, nullptr);
+    std::vector<engine::SceneObject*> overlays;
+    Collect(effect->GetSceneObject(), overlays);
+    std::vector<engine::RaycastResult> hits;
+    const engine::Vec2 screen(static_cast<float>(engine::Screen::Width()),
+                              static_cast<float>(engine::Screen::Height()));
+    for (float y = 0.05f; y < 1.0f; y += 0.1f)
+        for (float x = 0.05f; x < 1.0f; x += 0.1f) {
+            engine.GetSystem<engine::EventSystem>().RaycastAll({x * screen.x, y * screen.y}, hits);
+            for (const engine::RaycastResult& hit : hits)
+                for (engine::SceneObject* overlay : overlays)
+                    EXPECT_NE(hit.object.Get(), overlay) << overlay->Name() << " at " << x << ", " << y;
+        }
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 
@@ -147,7 +196,8 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          [](const fs::path& a) {
              Edit(a / "templates/Ball.template.json", R"("_touchArea": "TouchArea",)", "");
          },
-         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not set"},
+         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not "
+         "set"},
         {"a hand without its holding point",
          [](const fs::path& a) {
              Edit(a / "templates/RightHand.template.json", R"("_grabbedBallPos": "GrabbedBallPos",)", "");
