@@ -165,7 +165,8 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          "file"},
         {"a level scene without its root",
          [](const fs::path& a) {
-             Edit(a / "scenes/Stage-3.scene.json", R"("name": "Level")", R"("name": "Stage")");
+             std::ofstream(a / "scenes/Stage-3.scene.json", std::ios::trunc)
+                 << R"({"objects": [{"name": "Stage"}]})";
          },
          "/scenes/Stage-3.scene.json: /objects: a level scene needs a root object named \"Level\""},
         {"a number too large for a double",
@@ -218,6 +219,83 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
         std::string output;
         EXPECT_EQ(RunChecker(checker, copy.string(), output), 1) << output;
         EXPECT_NE(output.find(copy.string() + c.fault), std::string::npos) << output;
+    }
+}
+
+TEST_F(ShippedContentTest, TheAssetCheckerRefusesALevelThatCouldNeverStartOrEnd) {
+    const fs::path checker = testsupport::ProgramInBuild("catchback-assets");
+    ASSERT_TRUE(fs::exists(checker)) << checker << " is not built next to the tests";
+    // A small level of two phases (an enemy, then a cannon) with a trigger for the second; each
+    // case takes one thing away or puts one wrong thing in.
+    struct Parts {
+        std::string manager = R"("_enemiesPerPhase": "Level/Phases")";
+        std::string spawnTag = "PlayerSpawnPoint", routesTag = "RouteCheckPoints";
+        std::string routes = R"([{"name": "R0"}, {"name": "R1"}])";
+        std::string lastMember = R"({"name": "C", "components": [{"type": "PlacedBallCannon",
+                                     "_generatedBallPos": "Level/Phases/P1/C", "_ballTemplate": "Ball"}]})";
+        std::string trigger = R"(, {"name": "T", "layer": "PhaseTrigger", "components": [
+                                 {"type": "BoxCollider", "_isTrigger": true}, {"type": "PhaseTrigger"}]})";
+    };
+    auto level = [](const Parts& p) {
+        return R"({"objects": [{"name": "Level", "components": [{"type": "LevelManager", )" + p.manager +
+               R"(}], "children": [
+            {"name": "Spawn", "tag": ")" +
+               p.spawnTag + R"("},
+            {"name": "Routes", "tag": ")" +
+               p.routesTag + R"(", "children": )" + p.routes + R"(},
+            {"name": "Phases", "children": [
+                {"name": "P0", "children": [{"name": "E", "layer": "Enemy", "components": [
+                    {"type": "EnemyCore", "_lockOnTarget": "Level/Phases/P0/E/L"}],
+                    "children": [{"name": "L", "layer": "LockOnTarget", "components": [{"type": "LockOnTarget"}]}]}]},
+                {"name": "P1", "children": [)" +
+               p.lastMember + R"(]}]})" + p.trigger + "]}]}";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        const char* fault;  // after the file; empty: none
+    };
+    const Case cases[] = {
+        {"a playable level", [](Parts&) {}, ""},
+        {"no phase groups named", [](Parts& p) { p.manager = R"("enabled": true)"; },
+         "/objects/0/components/0/_enemiesPerPhase: LevelManager needs its _enemiesPerPhase, which is not "
+         "set"},
+        {"no spawn point", [](Parts& p) { p.spawnTag = "Untagged"; },
+         "/objects/0: the level has no object tagged \"PlayerSpawnPoint\""},
+        {"no route container", [](Parts& p) { p.routesTag = "Untagged"; },
+         "/objects/0: the level has no object tagged \"RouteCheckPoints\""},
+        {"a route group short", [](Parts& p) { p.routes = R"([{"name": "R0"}])"; },
+         "/objects/0/children/2: the level has 2 phase groups and 1 route groups; it needs one route group "
+         "per "
+         "phase"},
+        {"no phase trigger", [](Parts& p) { p.trigger.clear(); },
+         "/objects/0: the level has 0 phase triggers for 2 phases"},
+        {"a phase trigger the player walks through",
+         [](Parts& p) { p.trigger = R"(, {"name": "T", "components": [{"type": "PhaseTrigger"}]})"; },
+         "/objects/0/children/3: a phase trigger needs an enabled trigger collider on its object"},
+        {"a prop in a phase group",
+         [](Parts& p) { p.lastMember = R"({"name": "Crate", "components": [{"type": "BoxCollider"}]})"; },
+         "/objects/0/children/2/children/1/children/0: a phase group holds only enemies and placed ball "
+         "cannons; "
+         "'Crate' is neither, so its phase could never end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = _dir / "assets";
+        fs::remove_all(copy);
+        fs::copy(SHIPPED, copy, fs::copy_options::recursive);
+        Parts parts;
+        c.change(parts);
+        std::ofstream(copy / "scenes/Stage-Test-HeadShot.scene.json", std::ios::trunc) << level(parts);
+        std::string output;
+        const int status = RunChecker(checker, copy.string(), output);
+        const std::string file = copy.string() + "/scenes/Stage-Test-HeadShot.scene.json";
+        if (*c.fault == 0) {
+            EXPECT_EQ(status, 0) << output;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_NE(output.find(file + ": " + c.fault), std::string::npos) << output;
     }
 }
 
