@@ -246,9 +246,13 @@ struct PhysicsWorld::Impl {
                 MarkDirty(c);
                 continue;
             }
+            if (c.owner && &t == &c.owner->rb->GetTransform()) continue;  // it moves with its body
             btTransform world = ColliderWorldPose(*c.col);
             if (c.owner) {
-                btTransform objectPose = c.owner->synced * c.owner->com.inverse();
+                // Relative to where the body's object stands, taken from the transforms, never from
+                // the body's own frame: that frame is made from this pose, and feeding it back in
+                // would grow each step's rounding until the pose is lost.
+                btTransform objectPose = WorldPose(c.owner->rb->GetTransform());
                 btTransform local = objectPose.inverse() * world;
                 if (SamePose(local, c.local)) continue;
                 c.local = local;
