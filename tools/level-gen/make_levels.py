@@ -301,26 +301,33 @@ def Cover(x, z, width=1.8):
 def hand_made():
     """The first five levels and the test stages, laid out by hand."""
     out = []
-    # The first level anyone plays is the throw tutorial: standing throwers in the open, one
-    # more each phase, the last pair beside an oil drum.
+    # The first level anyone plays is the throw tutorial, and the second the aim tutorial. There a
+    # standing thrower stops once the player catches a ball and waits to be hit, so each phase
+    # holds one standing thrower and nothing else that would take the one ball from it (no glass
+    # to break first): a catch, a lock and a throw clear a phase.
     out.append(Level("Stage-1", [
         Phase([E("Immovable", 0, 10)],
               [P("Block", -4.5, 12, size=(1.6, 1.2, 1.6), material="PropOrange"),
                P("Block", 4.5, 14, size=(1.2, 2.0, 1.2), material="PropGreen")]),
-        Phase([E("Immovable", -1.6, 11), E("Immovable", 1.6, 12)],
-              [P("Crate", -4, 9), P("Crate", 4.2, 10, rotation=20)]),
-        Phase([E("Immovable", -2.0, 12), E("Immovable", 1.2, 13)],
-              [P("Drum", -0.6, 12.6), P("Block", 4.5, 13, size=(1.4, 1.4, 1.4), material="PropPurple")]),
-    ], "Stage 1: three phases of standing throwers; the last pair stands by an oil drum."))
+        Phase([E("Immovable", -1.2, 11.5)],
+              [P("Crate", -4, 9), P("Crate", 4.2, 10, rotation=20), P("Block", 3.8, 14, size=(1.2, 1.6, 1.2),
+                                                                       material="PropBlue")]),
+        Phase([E("Immovable", 1.4, 12.5)],
+              [P("Drum", -0.2, 12.8), P("Block", -4.5, 13, size=(1.4, 1.4, 1.4), material="PropPurple"),
+               P("Crate", 4.3, 10)]),
+    ], "Stage 1 (the throw tutorial on a first play): one standing thrower a phase; the last by an oil drum."))
 
-    # The aim tutorial: throwers who duck behind cover, and one behind a glass pane.
+    # Throwers that duck behind cover keep throwing after a catch, so they may come in pairs; the
+    # glass pane shields an oil drum, not a thrower (the pane would stop its balls too).
     out.append(Level("Stage-2", [
-        Phase([E("Immovable", -1.2, 10), E("CrouchingHide", 1.8, 12)], [Cover(1.8, 12)]),
+        Phase([E("CrouchingHide", 0.8, 11)], [Cover(0.8, 11), P("Crate", -4.2, 9)]),
         Phase([E("CrouchingHide", -1.8, 11), E("CrouchingHide", 1.8, 12.5)],
               [Cover(-1.8, 11), Cover(1.8, 12.5), P("Crate", 4.5, 9)]),
-        Phase([E("Immovable", 0, 13), E("CrouchingHide", -2.6, 12)],
-              [P("Glass", 0, 10.5), Cover(-2.6, 12), P("Block", 4.2, 12, size=(1.2, 2.4, 1.2), material="PropBlue")]),
-    ], "Stage 2: throwers that hide behind cover; the last one stands behind a glass pane.",
+        Phase([E("Immovable", 1.2, 13)],
+              [P("Drum", 0.3, 13.4), P("Block", -4.2, 12, size=(1.2, 2.4, 1.2), material="PropBlue")]),
+        Phase([E("CrouchingHide", 1.8, 13.5), E("CrouchingHide", -2.2, 12.5)],
+              [Cover(1.8, 13.5), Cover(-2.2, 12.5), P("Drum", -0.6, 13), P("Glass", -0.6, 11.2)]),
+    ], "Stage 2 (the aim tutorial on a first play): throwers behind cover, and a glass pane before a drum.",
         stripes="StripeTeal"))
 
     # Runners: a patrol loop, a round trip, a thrower on a scaffold next to a drum.
@@ -356,7 +363,7 @@ def hand_made():
               [Cover(0, 12)]),
         Phase([E("Patrolling", -1.5, 12, points=[(-3, 0), (-3, 2), (0, 2)]),
                E("RoundTrip", 2.6, 11, points=[(2.4, 0), (4.8, 0)]), E("Immovable", 0.8, 14)],
-              [P("Glass", 0.8, 12.5), P("Scaffold", 4.6, 15)], hop=1.0),
+              [P("Drum", -0.4, 13.6), P("Glass", -0.4, 12), P("Scaffold", 4.6, 15)], hop=1.0),
         Phase([E("Melee", 1.5, 15), E("Jumping", -1.4, 12, trampolines=[(-1.4, 12), (1.4, 12.5), (0, 14)]),
                E("Immovable", -2.6, 15)],
               [P("Drum", -1.6, 15.2), P("Crate", 4.2, 11)]),
@@ -376,8 +383,8 @@ def hand_made():
     out.append(Level("Stage-Test-InteractiveObject", [
         Phase([E("Immovable", -1.8, 12), E("Immovable", 1.8, 12.5)],
               [P("Drum", 0, 12.2), P("Drum", 2.8, 13.6)]),
-        Phase([E("Immovable", -2.3, 13, y=2.1), E("Immovable", 1.5, 13)],
-              [P("Scaffold", -2.3, 13), P("Drum", -0.5, 12.2), P("Glass", 1.5, 11)]),
+        Phase([E("Immovable", -2.3, 13, y=2.1), E("Immovable", 2.2, 13)],
+              [P("Scaffold", -2.3, 13), P("Drum", -0.5, 12.2), P("Drum", 0.6, 14), P("Glass", 0.6, 12.4)]),
         Phase([E("Immovable", 0, 13)], [P("Crate", -1.2, 10), P("Crate", 1.2, 10), P("Crate", 0, 11.2)]),
     ], "Test stage: oil drums in a chain, a scaffold, a glass pane and crates."))
     out.append(Level("Stage-Test-BombThrowing", [
