@@ -16,6 +16,7 @@ The output is checked in; run `catchback-assets check assets` after a change.
 """
 
 import json
+import math
 import os
 import re
 import sys
@@ -30,6 +31,8 @@ ENEMIES = "StandIn/"
 
 STATION_STEP = 16.0  # forward distance between two stations
 SIDE_STEP = 16.0  # sideways step between stations, so the next phase is out of view
+ISLAND_WIDTH = 13.0  # an arena's island across, and how far it reaches ahead of its station
+ISLAND_AHEAD = 21.0
 
 
 def r(v):
@@ -135,35 +138,55 @@ def build(level):
         for k, p in enumerate(phase.props):
             props.append(prop(p, "%d-%d" % (i, k), sx, sz))
 
-    first_z = -6.0
-    last_z = stations[-1][1] + 22.0
-    min_x = min(s[0] for s in stations) - 9.0
-    max_x = max(s[0] for s in stations) + 9.0
-    length = last_z - first_z
-    width = max_x - min_x
-    arena = [
-        {
-            "name": "Water",
-            "layer": "Water",
-            "transform": transform(((min_x + max_x) / 2, -0.6, (first_z + last_z) / 2),
-                                   scale=((width + 160) / 10, 1, (length + 160) / 10)),
-            "components": [mesh("Plane", "GroundIsland"), {"type": "Water"}],
-        },
-        {
-            "name": "Ground",
-            "layer": "Ground",
-            "transform": transform(((min_x + max_x) / 2, -0.5, (first_z + last_z) / 2), scale=(width, 1, length)),
-            "components": [mesh("Cube", "GroundSurface"), {"type": "BoxCollider", "_size": [1, 1, 1]}, {"type": "GroundTile"}],
-        },
-    ]
-    # Stripes across the island mark the way.
+    # The ground: an island under each station's arena, joined by a causeway along each route's
+    # diagonal, in the water; stripes across each island.
+    arena = []
+    lo_x = min(x for x, _ in stations) - 40.0
+    hi_x = max(x for x, _ in stations) + 40.0
+    lo_z, hi_z = -40.0, stations[-1][1] + 60.0
+    arena.append({
+        "name": "Water",
+        "layer": "Water",
+        "transform": transform(((lo_x + hi_x) / 2, -0.35, (lo_z + hi_z) / 2),
+                               scale=((hi_x - lo_x) / 10, 1, (hi_z - lo_z) / 10)),
+        "components": [mesh("Plane", "GroundIsland"), {"type": "Water"}],
+    })
+    stripes = [level.stripes, "StripeYellow"]
     for k, (sx, sz) in enumerate(stations):
+        back = -6.0 if k == 0 else -3.0
         arena.append({
-            "name": "Stripe (%d)" % k,
+            "name": "Island (%d)" % k,
             "layer": "Ground",
-            "transform": transform((sx, 0.01, sz + 5), scale=(8, 0.02, 0.6)),
-            "components": [mesh("Cube", level.stripes)],
+            "transform": transform((sx, -0.5, sz + (back + ISLAND_AHEAD) / 2), scale=(ISLAND_WIDTH, 1, ISLAND_AHEAD - back)),
+            "components": [mesh("Cube", "GroundSurface"), {"type": "BoxCollider", "_size": [1, 1, 1]},
+                           {"type": "GroundTile"}],
         })
+        # The island's rim, in the biome's side colour, shows where the water begins.
+        arena.append({
+            "name": "Rim (%d)" % k,
+            "transform": transform((sx, -0.62, sz + (back + ISLAND_AHEAD) / 2),
+                                   scale=(ISLAND_WIDTH + 0.4, 1.1, ISLAND_AHEAD - back + 0.4)),
+            "components": [mesh("Cube", "GroundSide")],
+        })
+        for n, dz in enumerate((1.5, 5.5, 10.0, 15.0)):
+            arena.append({
+                "name": "Stripe (%d-%d)" % (k, n),
+                "layer": "Ground",
+                "transform": transform((sx, 0.01, sz + dz), scale=(ISLAND_WIDTH - 1.0, 0.02, 0.6)),
+                "components": [mesh("Cube", stripes[n % len(stripes)])],
+            })
+        if k > 0:
+            (px, pz), (qx, qz) = stations[k - 1], (sx, sz - 4.0)
+            dx, dz = qx - px, qz - pz
+            length = math.hypot(dx, dz) + 3.0
+            arena.append({
+                "name": "Causeway (%d)" % k,
+                "layer": "Ground",
+                "transform": transform(((px + qx) / 2, -0.5, (pz + qz) / 2), (0, math.degrees(math.atan2(dx, dz)), 0),
+                                       (3.2, 1, length)),
+                "components": [mesh("Cube", "GroundSurface"), {"type": "BoxCollider", "_size": [1, 1, 1]},
+                               {"type": "GroundTile"}],
+            })
     # A hedge across the last stride of a route that ends in a jump.
     for i, phase in enumerate(level.phases):
         if i > 0 and phase.hop:
