@@ -44,7 +44,7 @@ using namespace engine;
 namespace {
 
 // The standing thrower the levels use.
-constexpr const char* THROWER = "StandIn/Immovable";
+constexpr const char* THROWER = "Enemies/Immovable";
 
 // A data folder of its own for the stored progress the game reads.
 struct DataFolder {

@@ -24,10 +24,9 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 
-# Where the enemy kinds come from. The figures of Enemies/ replace the stand-ins by this prefix
-# alone: both lay their parts out alike (the patrol points under "CheckPoints", the jumper's
-# "_usingTrampolines", the cannon's muzzle).
-ENEMIES = "StandIn/"
+# Where the enemy kinds come from: the enemy figures (the patrol points under "CheckPoints",
+# the jumper's "_usingTrampolines", the cannon's muzzle).
+ENEMIES = "Enemies/"
 
 STATION_STEP = 16.0  # forward distance between two stations
 SIDE_STEP = 16.0  # sideways step between stations, so the next phase is out of view
@@ -357,7 +356,7 @@ def hand_made():
     out.append(Level("Stage-3", [
         Phase([E("Patrolling", -1.5, 11, points=[(-3, 0), (-3, 2), (0, 2)]), E("Immovable", 2.2, 13)],
               [P("Block", -4.8, 14, size=(1.2, 1.6, 1.2), material="PropOrange")]),
-        Phase([E("RoundTrip", 2.5, 10, points=[(2.5, 0), (5, 0)]),
+        Phase([E("RoundTrip", 2.5, 10, points=[(2.5, 0), (5, 0), (5, 1.5)]),
                E("Immovable", -2.3, 13, y=2.1)],
               [P("Scaffold", -2.3, 13), P("Drum", -0.4, 12.2)], hop=1.2),
         Phase([E("Patrolling", 1.5, 12, points=[(3, 0), (3, 1.5), (0, 1.5)]), E("Immovable", -2.2, 11),
@@ -385,7 +384,7 @@ def hand_made():
         Phase([E("PlacedBallCannon", -2.5, 13), E("PlacedBallCannon", 2.5, 13), E("CrouchingHide", 0, 12)],
               [Cover(0, 12)]),
         Phase([E("Patrolling", -1.5, 12, points=[(-3, 0), (-3, 2), (0, 2)]),
-               E("RoundTrip", 2.6, 11, points=[(2.4, 0), (4.8, 0)]), E("Immovable", 0.8, 14)],
+               E("RoundTrip", 2.6, 11, points=[(2.4, 0), (4.8, 0), (4.8, 1.5)]), E("Immovable", 0.8, 14)],
               [P("Drum", -0.4, 13.6), P("Glass", -0.4, 12), P("Scaffold", 4.6, 15)], hop=1.0),
         Phase([E("Melee", 1.5, 15), E("Jumping", -1.4, 12, trampolines=[(-1.4, 12), (1.4, 12.5), (0, 14)]),
                E("Immovable", -2.6, 15)],
@@ -445,7 +444,7 @@ def generated():
                 if kind == "Patrolling":
                     members.append(E(kind, x, z, points=[(-2.5 if x < 0 else 2.5, 0), (-2.5 if x < 0 else 2.5, 1.5), (0, 1.5)]))
                 elif kind == "RoundTrip":
-                    members.append(E(kind, 2.4, z, points=[(2.4, 0), (4.8, 0)]))
+                    members.append(E(kind, 2.4, z, points=[(2.4, 0), (4.8, 0), (4.8, 1.5)]))
                 elif kind == "PlacedBallCannon":
                     members.append(E(kind, 0, 14.5))
                 else:
