@@ -8,9 +8,9 @@ Every level has the same frame: the spawn point at the origin facing +z, one sta
 (where the player stands while the phase runs), a route group per phase that walks from the last
 station to the next one (route 0 is a step forward at the start), a phase trigger on each later
 route a little before its station, the phase groups with their enemies and cannons, the ground
-island in the water, and the arena's props. A phase's enemies stand 8 to 14 units ahead of its
-station, inside the narrow portrait view; the stations step sideways so that the next phase's
-enemies stay out of view (and are not drawn) until the player walks there.
+island in the water, and the arena's props. A phase's enemies stand 10 to 16 units ahead of its
+station, inside the narrow portrait view; each station steps sideways from the last, so that no
+later phase's enemies are in view (or drawn) until the player walks there.
 
 The output is checked in; run `catchback-assets check assets` after a change.
 """
@@ -29,7 +29,7 @@ SCENES = os.path.join(ROOT, "assets", "scenes")
 ENEMIES = "Enemies/"
 
 STATION_STEP = 16.0  # forward distance between two stations
-SIDE_STEP = 16.0  # sideways step between stations, so the next phase is out of view
+SIDE_STEP = 16.0  # sideways step from one station to the next, so later phases are out of view
 ISLAND_WIDTH = 13.0  # an arena's island across, and how far it reaches ahead of its station
 ISLAND_AHEAD = 21.0
 
@@ -99,7 +99,7 @@ def build(level):
         if phase.side is not None:
             x = phase.side
         elif i > 0:
-            x = SIDE_STEP if (i % 2 == 1) else 0.0
+            x += SIDE_STEP
         stations.append((x, 2.0 + STATION_STEP * i))
 
     routes = []
