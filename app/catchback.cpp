@@ -2,7 +2,7 @@
 //
 //   catchback [--headless [--frames N]] [--offscreen] [--windowed WxH] [--fullscreen] [--fixed-step]
 //             [--screenshot FILE --at-frame N] [--data-dir DIR] [--trace-events]
-//             [--input-script FILE] [--record-input FILE] [--seed N] [--level NAME]
+//             [--input-script FILE] [--record-input FILE] [--seed N] [--level NAME] [--stats]
 //   catchback save show [--raw] | save set KEY VALUE [--raw] | save reset      (with --data-dir)
 //
 // A run of N frames (--headless, or --frames in the window) fails when no level loaded in it.
@@ -24,10 +24,13 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/PlatformOptions.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/FrameStatsView.h"
 #include "game/core/GameEventType.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/RuntimeInitializer.h"
@@ -155,6 +158,10 @@ int Run(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "folder for stored progress and analytics");
     app.add_flag("--trace-events", traceEvents,
                  "print one line per game or input event, with frame and time");
+    bool stats = false;
+    app.add_flag("--stats", stats,
+                 "print at exit what a frame cost: draw calls, triangles, simulation and render times "
+                 "(min, median, max)");
     PlayOptions play;
     AddPlayOptions(app, play);
     // The window flags were taken off the command line above; they are listed for --help only.
@@ -260,8 +267,22 @@ int Run(int argc, char** argv) {
         return 1;
     }
 
+    // Frame figures: printed at exit with --stats; development builds can also show them in
+    // the window (the S key).
+    engine::FrameStats frameStats;
+    if (stats) engine.GetSystem<engine::RenderSystem>().SetFinishFrames(true);
+    auto printStats = [&](int code) {
+        if (stats) std::printf("frame figures\n%s", frameStats.Summary().c_str());
+        return code;
+    };
+
     if (headless) {
-        engine.RunFrames(frames);
+        for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+            frameStats.BeginFrame();
+            engine.Step(1.0f / 60.0f);
+            frameStats.EndFrame(engine);
+        }
+        printStats(0);
         if (!sceneFailure.empty()) {
             TellPlayer(sceneFailure);
             return 1;
@@ -279,7 +300,12 @@ int Run(int argc, char** argv) {
         return countedFrames ? LevelCheck(code, kept->levelLoaded, frames) : code;
     });
 #else
-    int code = ExitCode(engine, engine::RunPlatformLoop(engine, platform));
+    if (stats || engine::Application::IsDevelopmentBuild()) {
+        platform.beforeFrame = [&] { frameStats.BeginFrame(); };
+        platform.afterFrame = [&] { frameStats.EndFrame(engine); };
+    }
+    if (engine::Application::IsDevelopmentBuild()) engine::FrameStatsView::Create(frameStats);
+    int code = printStats(ExitCode(engine, engine::RunPlatformLoop(engine, platform)));
     return countedFrames ? LevelCheck(code, session->levelLoaded, frames) : code;
 #endif
 }

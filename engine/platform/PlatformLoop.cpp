@@ -47,7 +47,9 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
         last = now;
         // A captured picture or a replayed play must not depend on how fast this machine is.
         if (capture || options.fixedStep) dt = 1.0f / 60.0f;
+        if (options.beforeFrame) options.beforeFrame();
         engine.Step(dt);
+        if (options.afterFrame) options.afterFrame();
         ++frames;
 
         if (capture && engine.FrameCount() >= static_cast<std::uint64_t>(options.atFrame)) {

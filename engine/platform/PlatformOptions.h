@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct PlatformOptions {
     int maxFrames = -1;
     /// Window title.
     std::string title = "Catchback";
+    /// Called just before and just after the engine steps each frame (frame statistics).
+    std::function<void()> beforeFrame;
+    std::function<void()> afterFrame;
 };
 
 /// Parses "WxH" (e.g. "540x960"); false on anything else or a size outside 16..16384.

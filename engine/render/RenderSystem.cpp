@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <chrono>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -229,6 +231,7 @@ void RenderSystem::OnRender() {
     _stats = {};
     std::uint64_t ctx = GraphicsContext::CurrentId();
     if (ctx == 0) return;
+    const auto started = std::chrono::steady_clock::now();
     if (!_gpu || _gpu->contextId != ctx) _gpu = std::make_unique<GpuPrograms>(ctx);
 
     // Cameras that fill a texture go first so the screen cameras can show their pictures.
@@ -260,6 +263,8 @@ void RenderSystem::OnRender() {
         pass->DrawOverlay(Screen::Width(), Screen::Height());
     }
     glBindVertexArray(0);
+    if (_finishFrames) glFinish();
+    _stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -385,6 +390,7 @@ void RenderSystem::DrawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
     glBindVertexArray(_gpu->emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.drawCalls;
+    _stats.triangles += 1;
     glDepthMask(GL_TRUE);
 }
 
@@ -439,6 +445,7 @@ void RenderSystem::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
     if (mirrored) glFrontFace(GL_CW);
     ++_stats.drawCalls;
+    _stats.triangles += sub.indexCount / 3;
 }
 
 void RenderSystem::DrawOutlines(Camera& camera, const Mat4& viewProj, int width, int height) {
@@ -488,6 +495,7 @@ void RenderSystem::DrawOutlines(Camera& camera, const Mat4& viewProj, int width,
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
                                nullptr);
                 ++_stats.drawCalls;
+                _stats.triangles += static_cast<std::int64_t>(mesh.Indices().size() / 3);
             }
         }
     }
@@ -542,6 +550,7 @@ void RenderSystem::DrawParticles(Camera& camera, const Mat4& viewProj) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_particleVerts.size() / 9));
         ++_stats.drawCalls;
+        _stats.triangles += static_cast<std::int64_t>(_particleVerts.size() / 27);
         _stats.particles += e->ParticleCount();
     }
 }

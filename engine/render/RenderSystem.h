@@ -34,8 +34,12 @@ class IOverlayPass {
 /// Frame statistics of the last rendered frame.
 struct RenderStats {
     int cameras = 0;
+    /// Draw calls and triangles of the 3D cameras and of the overlay passes (the UI).
     int drawCalls = 0;
+    std::int64_t triangles = 0;
     int particles = 0;
+    /// Seconds the render step took on this thread (with SetFinishFrames, until the GPU was done).
+    double seconds = 0.0;
 };
 
 /// Draws the frame (step 6): every enabled camera in depth order, then the overlay passes.
@@ -60,6 +64,15 @@ class RenderSystem : public EngineSystem {
     SceneLook& Look() { return _look; }
 
     const RenderStats& Stats() const { return _stats; }
+    /// Adds an overlay pass's draws to the frame's statistics (the passes draw on their own).
+    void CountDraws(int drawCalls, std::int64_t triangles) {
+        _stats.drawCalls += drawCalls;
+        _stats.triangles += triangles;
+    }
+    /// Makes every rendered frame wait for the GPU before the step ends, so Stats().seconds is
+    /// the whole cost of drawing it (for measuring; off by default, as it stalls the pipeline).
+    void SetFinishFrames(bool finish) { _finishFrames = finish; }
+    bool FinishFrames() const { return _finishFrames; }
     /// Blocks until the GPU has finished everything drawn so far (benchmarks time the whole
     /// frame with it); nothing without a context.
     static void WaitForGpu();
@@ -105,6 +118,7 @@ class RenderSystem : public EngineSystem {
     std::vector<MeshRenderer*> _outlineScratch;
     std::vector<float> _particleVerts;
     RenderStats _stats;
+    bool _finishFrames = false;
     SceneLook _look;
     std::shared_ptr<Material> _defaultMaterial;
     std::shared_ptr<Material> _defaultSky;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/platform/GraphicsContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -123,6 +125,8 @@ void ScreenTint::DrawOverlay(int width, int height) {
     glBindVertexArray(_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     saved.Restore();
+    if (Engine::HasCurrent())
+        if (RenderSystem* render = Engine::Current().FindSystem<RenderSystem>()) render->CountDraws(1, 1);
 }
 
 }  // namespace engine

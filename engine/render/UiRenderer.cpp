@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/platform/GraphicsContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -280,6 +282,7 @@ void UiRenderer::Draw(std::span<const UiVertex> vertices, std::uint64_t version,
     glUniform1i(g.textureLocation, 0);
     glActiveTexture(GL_TEXTURE0);
     GLuint bound = ~0u;
+    std::int64_t triangles = 0;
     for (const UiDrawRun& run : runs) {
         if (run.quadCount == 0 || run.firstQuad + run.quadCount > quads) continue;
         GLuint tex = run.texture ? run.texture->GlTexture() : 0;
@@ -292,8 +295,12 @@ void UiRenderer::Draw(std::span<const UiVertex> vertices, std::uint64_t version,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstQuad) * 6 *
                                                      sizeof(std::uint32_t)));
         ++_lastDrawCalls;
+        triangles += static_cast<std::int64_t>(run.quadCount) * 2;
     }
     saved.Restore();
+    if (Engine::HasCurrent())
+        if (RenderSystem* render = Engine::Current().FindSystem<RenderSystem>())
+            render->CountDraws(_lastDrawCalls, triangles);
 }
 
 }  // namespace engine

@@ -91,23 +91,33 @@ engine::Routine GameManager::LoadLevel(std::string levelName) {
     for (;;) {
         engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(levelName, true);
         engine::Scene* scene = co_await load;
-        if (engine::SceneObject* root = scene ? LevelScene::FindRoot(*scene) : nullptr) {
+        engine::SceneObject* root = scene ? LevelScene::FindRoot(*scene) : nullptr;
+        // A level that could never start or end would leave the player stuck in it: it is
+        // refused here like one that does not load, and play goes on elsewhere.
+        const std::vector<LevelScene::Fault> faults =
+            root ? LevelScene::Faults(*root) : std::vector<LevelScene::Fault>{};
+        if (root && faults.empty()) {
             engine::SceneManager::MoveObjectToScene(*root, engine::SceneManager::GetActiveScene());
             engine::SceneManager::UnloadSceneAsync(*scene);
             InGameEvents::Trigger(GameEventType::LevelLoaded);
             co_return;
         }
-        // Whatever of it is listed (an empty scene, or one without its root) goes again.
+        std::string why = !scene  ? "its scene did not load"
+                          : !root ? "its scene has no root object named \"Level\""
+                                  : "it cannot be played to its end:";
+        for (const LevelScene::Fault& fault : faults)
+            why += " " + LevelScene::PathOf(*fault.object) + (fault.field.empty() ? "" : "/" + fault.field) +
+                   ": " + fault.what + ";";
+        if (!faults.empty()) why.pop_back();
+        // Whatever of it is listed (an empty scene, one without its root or a broken one) goes again.
         if (engine::Scene* listed = load.GetScene()) engine::SceneManager::UnloadSceneAsync(*listed);
         // The stored level is what failed; kept, it would stop play at every launch.
         Data::SetCurrentLevel("");
         std::string next = PickLevel();
         const bool retry = !next.empty() && next != levelName;
-        engine::Log::Error(
-            "GameManager: the level '" + levelName + "' cannot be played (" +
-            (scene ? "its scene has no root object named \"Level\"" : "its scene did not load") +
-            (retry ? "); playing '" + next + "', the level at the stored next index, instead"
-                   : "); no other level to play"));
+        engine::Log::Error("GameManager: the level '" + levelName + "' cannot be played (" + why +
+                           (retry ? "); playing '" + next + "', the level at the stored next index, instead"
+                                  : "); no other level to play"));
         if (!retry) co_return;
         Data::SetCurrentLevel(next);
         levelName = std::move(next);

@@ -95,7 +95,8 @@ void LevelManager::Update() {
 
 void LevelManager::RegisterType(engine::TypeRegistry& registry) {
     registry.AddComponent<LevelManager>("LevelManager")
-        .Field("_enemiesPerPhase", &LevelManager::_enemiesPerPhase);
+        .Field("_enemiesPerPhase", &LevelManager::_enemiesPerPhase)
+        .Required();
 }
 
 CATCHBACK_REGISTER_TYPE(LevelManager);

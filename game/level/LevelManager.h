@@ -49,6 +49,8 @@ class LevelManager : public engine::Behaviour, public IEventSubscribable<GameEve
     void EndPhase();
     /// Number of phase groups.
     int PhaseCount() const;
+    /// The parent of the phase groups, or nullptr when it is not set.
+    engine::SceneObject* EnemiesPerPhase() const { return _enemiesPerPhase.Get(); }
     bool GameStarted() const { return _gameStarted; }
 
     void OnTriggerEvent(GameEventType eventType) override;

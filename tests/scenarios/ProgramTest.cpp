@@ -224,8 +224,42 @@ TEST_F(ProgramTest, HelpListsTheWindowAndPictureFlags) {
     testsupport::ProgramRun help = RunUnder({"--help"}, _dir);
     EXPECT_EQ(help.exitCode, 0) << help.output;
     for (const char* flag : {"--headless", "--frames", "--data-dir", "--trace-events", "--offscreen",
-                             "--windowed", "--fullscreen", "--screenshot", "--at-frame"})
+                             "--windowed", "--fullscreen", "--screenshot", "--at-frame", "--stats"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag << " in\n" << help.output;
+}
+
+TEST_F(ProgramTest, StatsPrintWhatAFrameCostAtExit) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool draws;  // headless runs draw nothing
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "90", "--stats"}, false},
+        {{"--offscreen", "--frames", "90", "--stats"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        testsupport::ProgramRun run = RunUnder(c.arguments, _dir);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::size_t at = run.output.find("frame figures\nframes       90\n");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        long long drawMin = -1, drawMedian = -1, drawMax = -1;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + run.output.find("draw calls", at),
+                              "draw calls min %lld median %lld max %lld", &drawMin, &drawMedian, &drawMax),
+                  3)
+            << run.output;
+        EXPECT_LE(drawMin, drawMedian);
+        EXPECT_LE(drawMedian, drawMax);
+        EXPECT_EQ(drawMedian > 0, c.draws) << run.output;
+        double simMin = -1, simMedian = -1, simMax = -1;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + run.output.find("simulation", at),
+                              "simulation min %lf ms median %lf ms max %lf ms", &simMin, &simMedian, &simMax),
+                  3)
+            << run.output;
+        EXPECT_GT(simMax, 0.0);
+        for (const char* figure : {"triangles    min ", "render       min "})
+            EXPECT_NE(run.output.find(figure, at), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(ProgramTest, ARunOfSomeFramesInWhichNoLevelLoadedFails) {

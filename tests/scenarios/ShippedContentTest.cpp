@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,15 +15,21 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/data/LevelDatabase.h"
 #include "game/level/LevelManager.h"
+#include "game/player/DeadArea.h"
+#include "game/player/PlayerDamageEffect.h"
+#include "game/player/PlayerHealthBar.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempDataFolder.h"
@@ -79,6 +86,48 @@ TEST_F(ShippedContentTest, EveryListedLevelHasALevelRootWithSpawnPointRouteAndGr
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 
+TEST_F(ShippedContentTest, ThePlayersBodyIsADamageAreaAndTheDamageOverlaysTakeNoTouch) {
+    testsupport::LogCapture log;
+    engine::Engine engine;
+    engine.GetSystem<engine::AssetDatabase>().SetRoot(SHIPPED);
+    ASSERT_NE(engine::SceneManager::LoadScene("Main"), nullptr);
+    engine.RunFrames(3);
+
+    engine::SceneObject* player = engine::SceneObject::FindWithTag(game::TagName::PLAYER);
+    ASSERT_NE(player, nullptr);
+    auto* body = player->GetComponentInChildren<game::DeadArea>();
+    ASSERT_NE(body, nullptr);
+    // Its own layer: the player's layer ignores balls, and a melee enemy knows the body by it.
+    EXPECT_EQ(body->GetSceneObject().Layer(), game::LayerNo::DEAD_AREA);
+    ASSERT_NE(body->BodyCollider(), nullptr);
+    EXPECT_TRUE(body->BodyCollider()->IsTrigger());
+    EXPECT_FALSE(body->BodyCollider()->Enabled()) << "off until the first phase starts";
+    // The point enemies aim at, one up and one behind the player, is inside it.
+    auto* box = dynamic_cast<engine::BoxCollider*>(body->BodyCollider());
+    ASSERT_NE(box, nullptr);
+    const engine::Vec3 aim = body->GetTransform().InverseTransformPoint(
+        player->GetTransform().Position() + engine::Vec3(0, 1, 0) - player->GetTransform().Forward());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_LT(std::fabs(aim[axis] - box->Center()[axis]), box->Size()[axis] / 2) << axis;
+
+    auto* effect = engine::SceneObject::FindWithTag(game::TagName::PLAYING_WINDOW)
+                       ->GetComponentInChildren<game::PlayerDamageEffect>();
+    ASSERT_NE(effect, nullptr);
+    std::vector<engine::SceneObject*> overlays;
+    Collect(effect->GetSceneObject(), overlays);
+    std::vector<engine::RaycastResult> hits;
+    const engine::Vec2 screen(static_cast<float>(engine::Screen::Width()),
+                              static_cast<float>(engine::Screen::Height()));
+    for (float y = 0.05f; y < 1.0f; y += 0.1f)
+        for (float x = 0.05f; x < 1.0f; x += 0.1f) {
+            engine.GetSystem<engine::EventSystem>().RaycastAll({x * screen.x, y * screen.y}, hits);
+            for (const engine::RaycastResult& hit : hits)
+                for (engine::SceneObject* overlay : overlays)
+                    EXPECT_NE(hit.object.Get(), overlay) << overlay->Name() << " at " << x << ", " << y;
+        }
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 int RunChecker(const fs::path& program, const std::string& dir, std::string& output) {
     return testsupport::RunProgram(program, "check '" + dir + "'", output);
 }
@@ -116,7 +165,8 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          "file"},
         {"a level scene without its root",
          [](const fs::path& a) {
-             Edit(a / "scenes/Stage-3.scene.json", R"("name": "Level")", R"("name": "Stage")");
+             std::ofstream(a / "scenes/Stage-3.scene.json", std::ios::trunc)
+                 << R"({"objects": [{"name": "Stage"}]})";
          },
          "/scenes/Stage-3.scene.json: /objects: a level scene needs a root object named \"Level\""},
         {"a number too large for a double",
@@ -194,6 +244,83 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
         std::string output;
         EXPECT_EQ(RunChecker(checker, copy.string(), output), 1) << output;
         EXPECT_NE(output.find(copy.string() + c.fault), std::string::npos) << output;
+    }
+}
+
+TEST_F(ShippedContentTest, TheAssetCheckerRefusesALevelThatCouldNeverStartOrEnd) {
+    const fs::path checker = testsupport::ProgramInBuild("catchback-assets");
+    ASSERT_TRUE(fs::exists(checker)) << checker << " is not built next to the tests";
+    // A small level of two phases (an enemy, then a cannon) with a trigger for the second; each
+    // case takes one thing away or puts one wrong thing in.
+    struct Parts {
+        std::string manager = R"("_enemiesPerPhase": "Level/Phases")";
+        std::string spawnTag = "PlayerSpawnPoint", routesTag = "RouteCheckPoints";
+        std::string routes = R"([{"name": "R0"}, {"name": "R1"}])";
+        std::string lastMember = R"({"name": "C", "components": [{"type": "PlacedBallCannon",
+                                     "_generatedBallPos": "Level/Phases/P1/C", "_ballTemplate": "Ball"}]})";
+        std::string trigger = R"(, {"name": "T", "layer": "PhaseTrigger", "components": [
+                                 {"type": "BoxCollider", "_isTrigger": true}, {"type": "PhaseTrigger"}]})";
+    };
+    auto level = [](const Parts& p) {
+        return R"({"objects": [{"name": "Level", "components": [{"type": "LevelManager", )" + p.manager +
+               R"(}], "children": [
+            {"name": "Spawn", "tag": ")" +
+               p.spawnTag + R"("},
+            {"name": "Routes", "tag": ")" +
+               p.routesTag + R"(", "children": )" + p.routes + R"(},
+            {"name": "Phases", "children": [
+                {"name": "P0", "children": [{"name": "E", "layer": "Enemy", "components": [
+                    {"type": "EnemyCore", "_lockOnTarget": "Level/Phases/P0/E/L"}],
+                    "children": [{"name": "L", "layer": "LockOnTarget", "components": [{"type": "LockOnTarget"}]}]}]},
+                {"name": "P1", "children": [)" +
+               p.lastMember + R"(]}]})" + p.trigger + "]}]}";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        const char* fault;  // after the file; empty: none
+    };
+    const Case cases[] = {
+        {"a playable level", [](Parts&) {}, ""},
+        {"no phase groups named", [](Parts& p) { p.manager = R"("enabled": true)"; },
+         "/objects/0/components/0/_enemiesPerPhase: LevelManager needs its _enemiesPerPhase, which is not "
+         "set"},
+        {"no spawn point", [](Parts& p) { p.spawnTag = "Untagged"; },
+         "/objects/0: the level has no object tagged \"PlayerSpawnPoint\""},
+        {"no route container", [](Parts& p) { p.routesTag = "Untagged"; },
+         "/objects/0: the level has no object tagged \"RouteCheckPoints\""},
+        {"a route group short", [](Parts& p) { p.routes = R"([{"name": "R0"}])"; },
+         "/objects/0/children/2: the level has 2 phase groups and 1 route groups; it needs one route group "
+         "per "
+         "phase"},
+        {"no phase trigger", [](Parts& p) { p.trigger.clear(); },
+         "/objects/0: the level has 0 phase triggers for 2 phases"},
+        {"a phase trigger the player walks through",
+         [](Parts& p) { p.trigger = R"(, {"name": "T", "components": [{"type": "PhaseTrigger"}]})"; },
+         "/objects/0/children/3: a phase trigger needs an enabled trigger collider on its object"},
+        {"a prop in a phase group",
+         [](Parts& p) { p.lastMember = R"({"name": "Crate", "components": [{"type": "BoxCollider"}]})"; },
+         "/objects/0/children/2/children/1/children/0: a phase group holds only enemies and placed ball "
+         "cannons; "
+         "'Crate' is neither, so its phase could never end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = _dir / "assets";
+        fs::remove_all(copy);
+        fs::copy(SHIPPED, copy, fs::copy_options::recursive);
+        Parts parts;
+        c.change(parts);
+        std::ofstream(copy / "scenes/Stage-Test-HeadShot.scene.json", std::ios::trunc) << level(parts);
+        std::string output;
+        const int status = RunChecker(checker, copy.string(), output);
+        const std::string file = copy.string() + "/scenes/Stage-Test-HeadShot.scene.json";
+        if (*c.fault == 0) {
+            EXPECT_EQ(status, 0) << output;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_NE(output.find(file + ": " + c.fault), std::string::npos) << output;
     }
 }
 

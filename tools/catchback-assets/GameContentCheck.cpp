@@ -1,5 +1,6 @@
 #include "GameContentCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
@@ -9,12 +10,15 @@
 #include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "game/core/LayerNo.h"
 #include "game/core/SceneName.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelDatabase.h"
 #include "game/enemy/EnemyCore.h"
+#include "game/level/LevelManager.h"
 #include "game/level/LevelScene.h"
 #include "game/player/LockOnTarget.h"
 
@@ -78,10 +82,52 @@ std::vector<std::string> CheckGameContent(const std::string& dir) {
     return faults;
 }
 
+namespace {
+
+// The JSON pointer of a built object in its scene file: its root's place in "objects", then its
+// place in each "children" down to it. Level structure is written in the scene itself, where
+// the built order is the file's order (children a template instance brings come before those
+// the scene adds, so a pointer below an instance would be off).
+std::string PointerOf(const engine::Scene& scene, const engine::SceneObject& object) {
+    const engine::Transform* parent = object.GetTransform().Parent();
+    if (!parent) {
+        const auto& roots = scene.RootObjects();
+        const auto at = std::find(roots.begin(), roots.end(), &object);
+        return "/objects/" + std::to_string(at - roots.begin());
+    }
+    return PointerOf(scene, parent->GetSceneObject()) + "/children/" +
+           std::to_string(object.GetTransform().GetSiblingIndex());
+}
+
+// The place of a component's field: the component's index in the object's "components".
+std::string FieldPointer(const engine::SceneObject& object, const engine::Component& component,
+                         const std::string& field) {
+    int index = -1;
+    for (const auto& c : object.Components()) {
+        if (dynamic_cast<const engine::Transform*>(c.get())) continue;
+        ++index;
+        if (c.get() == &component) break;
+    }
+    return "/components/" + std::to_string(index) + "/" + field;
+}
+
+}  // namespace
+
 std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Scene& scene) {
-    if (!game::LevelScene::IsLevelName(name) || game::LevelScene::FindRoot(scene)) return {};
-    return {"/objects: a level scene needs a root object named \"" +
-            std::string(game::LevelScene::ROOT_NAME) + "\""};
+    if (!game::LevelScene::IsLevelName(name)) return {};
+    const engine::SceneObject* root = game::LevelScene::FindRoot(scene);
+    if (!root)
+        return {"/objects: a level scene needs a root object named \"" +
+                std::string(game::LevelScene::ROOT_NAME) + "\""};
+    std::vector<std::string> faults;
+    for (const game::LevelScene::Fault& fault : game::LevelScene::Faults(*root)) {
+        std::string at = PointerOf(scene, *fault.object);
+        if (!fault.field.empty())
+            if (const auto* manager = fault.object->GetComponent<game::LevelManager>())
+                at += FieldPointer(*fault.object, *manager, fault.field);
+        faults.push_back(at + ": " + fault.what);
+    }
+    return faults;
 }
 
 std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const engine::BuildOrigins& origins) {

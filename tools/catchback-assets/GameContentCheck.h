@@ -20,7 +20,8 @@ class SceneObject;
 std::vector<std::string> CheckGameContent(const std::string& dir);
 
 /// The rule for built scenes (an engine::SceneRule): a scene with a level name needs a level
-/// root (LevelScene).
+/// root that can be played from the first touch to the win (LevelScene::Faults), each fault at
+/// the JSON path of the object (or the LevelManager field) it is about.
 std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Scene& scene);
 
 /// The rule for what templates and scenes build (an engine::ObjectRule): every enemy's lock-on

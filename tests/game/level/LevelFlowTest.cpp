@@ -77,7 +77,7 @@ class LevelFlowTest : public testsupport::TempDataFolder {
         for (const char* type : {"PlayerSetting", "BiomeSetting", "SkinSetting", "RankSetting"})
             Write(std::string("resources/") + type + ".json", std::string(R"({"type": ")") + type + "\"}");
         Write("resources/TagsAndLayers.json",
-              R"({"type": "TagsAndLayers", "_tags": ["Untagged", "PlayerSpawnPoint"],
+              R"({"type": "TagsAndLayers", "_tags": ["Untagged", "PlayerSpawnPoint", "RouteCheckPoints"],
                                                  "_layers": [{"Name": "Default", "Number": 0}]})");
         Write("scenes/Main.scene.json", R"({"objects": [
             {"name": "GameSetting", "components": [{"type": "GameSetting"}]},
@@ -90,10 +90,15 @@ class LevelFlowTest : public testsupport::TempDataFolder {
         db.SetRoot(_assets.Dir());
     }
     void Write(const std::string& relative, const std::string& text) { _assets.Write(relative, text); }
-    void WriteLevel(const std::string& name) {
-        Write("scenes/" + name + ".scene.json", R"({"objects": [{"name": "Lights"},
-            {"name": "Level", "components": [{"type": "LevelManager"}],
-             "children": [{"name": "PlayerSpawnPoint", "tag": "PlayerSpawnPoint"}]}]})");
+    // The least a level can be: a spawn point, a route and one phase (an empty one ends at once).
+    // Another tag for the route container makes one that can never start.
+    void WriteLevel(const std::string& name, const std::string& routesTag = "RouteCheckPoints") {
+        Write("scenes/" + name + ".scene.json", R"j({"objects": [{"name": "Lights"},
+            {"name": "Level", "components": [{"type": "LevelManager", "_enemiesPerPhase": "Level/Phases"}],
+             "children": [{"name": "PlayerSpawnPoint", "tag": "PlayerSpawnPoint"},
+                          {"name": "Routes", "tag": ")j" +
+                                                    routesTag + R"j(", "children": [{"name": "Route 0"}]},
+                          {"name": "Phases", "children": [{"name": "Phase 0"}]}]}]})j");
     }
     // Enters the main scene as the launch window or a reload does, and lets the level load.
     void EnterMain() {
@@ -255,6 +260,12 @@ TEST_F(LevelFlowTest, AStoredLevelThatCannotBePlayedIsClearedAndTheNextEntryPlay
          {"Stage-3"},
          "Stage-77.scene.json: /objects/0/tag: unknown tag",
          2},
+        {"that could never start",
+         "Stage-40",
+         nullptr,
+         {"Stage-3"},
+         "it cannot be played to its end: Level: the level has no object tagged \"RouteCheckPoints\"",
+         1},
         {"and the next entry cannot be played either",
          "Stage-50",
          "Stage-3",
@@ -266,6 +277,7 @@ TEST_F(LevelFlowTest, AStoredLevelThatCannotBePlayedIsClearedAndTheNextEntryPlay
         SCOPED_TRACE(c.what);
         engine::PlayerPrefs::DeleteAll();
         WriteLevel("Stage-3");
+        WriteLevel("Stage-40", "Untagged");
         Write("scenes/Stage-77.scene.json", R"({"objects": [{"name": "Level", "tag": "Boss"}]})");
         if (c.brokenEntry)
             fs::remove(_assets.Path() / "scenes" / (std::string(c.brokenEntry) + ".scene.json"));

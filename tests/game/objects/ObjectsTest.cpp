@@ -52,7 +52,11 @@ TEST_F(ObjectsTest, DrumBlastKillsWhateverTheHealthAndSetsOffTheNextDrum) {
     EXPECT_FALSE(far.IsDead());
     EXPECT_EQ(Health(far), 3);
     // A burst drum is no longer lockable and has no solid collider left.
-    auto* target = first.GetSceneObject().GetTransform().Find("LockOn")->GetSceneObject().GetComponent<game::LockOnTarget>();
+    auto* target = first.GetSceneObject()
+                       .GetTransform()
+                       .Find("LockOn")
+                       ->GetSceneObject()
+                       .GetComponent<game::LockOnTarget>();
     EXPECT_FALSE(target->Lockable());
     Seconds(1.0f);
     // The blast is over: a new enemy walking into where it was is safe.
@@ -64,7 +68,11 @@ TEST_F(ObjectsTest, DrumBlastKillsWhateverTheHealthAndSetsOffTheNextDrum) {
 TEST_F(ObjectsTest, DrumIsLockableFromTheStartAndShowsItsMarkerWhileLocked) {
     OilDrum& drum = *Make("Objects/OilDrum", {0, 0, 10}).GetComponent<OilDrum>();
     auto& marker = drum.GetSceneObject().GetTransform().Find("AimMarker")->GetSceneObject();
-    auto* target = drum.GetSceneObject().GetTransform().Find("LockOn")->GetSceneObject().GetComponent<game::LockOnTarget>();
+    auto* target = drum.GetSceneObject()
+                       .GetTransform()
+                       .Find("LockOn")
+                       ->GetSceneObject()
+                       .GetComponent<game::LockOnTarget>();
     EXPECT_TRUE(target->Lockable());
     EXPECT_FALSE(marker.ActiveSelf());
     drum.OnLocked();
@@ -84,12 +92,34 @@ TEST_F(ObjectsTest, CollapsingScaffoldHurtsEnemiesUnderItForFiveSecondsThenFreez
     Steps(2);
     scaffold.GetComponent<game::WoodScaffold>()->OnHitBall();
     EXPECT_FALSE(scaffold.GetTransform().Find("Support")->GetSceneObject().ActiveSelf());
-    auto* plank = scaffold.GetTransform().Find("Plank (0)")->GetSceneObject().GetComponent<engine::Rigidbody>();
+    auto* plank =
+        scaffold.GetTransform().Find("Plank (0)")->GetSceneObject().GetComponent<engine::Rigidbody>();
     EXPECT_FALSE(plank->IsKinematic());
     Seconds(1.5f);
     EXPECT_LT(Health(under), 3);  // a falling plank reached it
     Seconds(3.6f);
     EXPECT_TRUE(plank->IsKinematic());  // the wreck stays where it fell
+}
+
+TEST_F(ObjectsTest, TheShippedObjectsGoOffAroundAnExplodingDrum) {
+    // A level's dressing around one drum: a scaffold with an enemy standing on it, a glass pane
+    // and a crate, each within the blast.
+    Ground();
+    OilDrum& drum = *Make("Objects/OilDrum", {0, 0, 10}).GetComponent<OilDrum>();
+    engine::SceneObject& scaffold = Make("Objects/WoodScaffold", {-1.8f, 0, 10});
+    game::EnemyCore& onTop = Enemy({-1.8f, 2.1f, 10}, 3);
+    engine::SceneObject& glass = Make("Objects/GlassWall", {2.2f, 0, 10});
+    engine::SceneObject& crate = Make("Objects/Crate", {0, 0, 12});
+    Steps(2);
+    drum.OnHitBall();
+    Seconds(0.2f);
+    EXPECT_FALSE(scaffold.GetTransform().Find("Supports")->GetSceneObject().ActiveSelf())
+        << "the scaffold fell";
+    EXPECT_FALSE(glass.GetTransform().Find("Pane")->GetSceneObject().ActiveSelf()) << "the pane broke";
+    EXPECT_TRUE(glass.GetTransform().Find("Pieces")->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(crate.GetComponent<engine::Rigidbody>()->IsKinematic()) << "the crate was knocked away";
+    Seconds(1.5f);
+    EXPECT_TRUE(onTop.IsDead()) << "the drum's blast and the falling planks";
 }
 
 }  // namespace
