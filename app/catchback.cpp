@@ -25,6 +25,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/Font.h"
 #include "game/core/GameEventType.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/RuntimeInitializer.h"
@@ -147,13 +149,16 @@ int main(int argc, char** argv) {
     const char* WINDOW = "Window and pictures";
     bool listedFlag = false;
     std::string listedValue;
-    app.add_flag("--offscreen", listedFlag, "render off screen (also when there is no display)")->group(WINDOW);
+    app.add_flag("--offscreen", listedFlag, "render off screen (also when there is no display)")
+        ->group(WINDOW);
     app.add_option("--windowed", listedValue, "window size in pixels (default 540x960)")
         ->type_name("WxH")
         ->group(WINDOW);
     app.add_flag("--fullscreen", listedFlag, "start in full screen")->group(WINDOW);
-    app.add_flag("--fixed-step", listedFlag, "step fixed 1/60 s frames whatever the real time")->group(WINDOW);
-    app.add_option("--screenshot", listedValue, "write a frame as PNG and quit (frames are then fixed 1/60 s)")
+    app.add_flag("--fixed-step", listedFlag, "step fixed 1/60 s frames whatever the real time")
+        ->group(WINDOW);
+    app.add_option("--screenshot", listedValue,
+                   "write a frame as PNG and quit (frames are then fixed 1/60 s)")
         ->type_name("FILE")
         ->group(WINDOW);
     app.add_option("--at-frame", listedValue, "the frame --screenshot writes (default 1)")
@@ -202,14 +207,27 @@ int main(int argc, char** argv) {
     bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
     engine::Engine engine;
     if (!PreparePlay(engine, play, std::move(script))) return 2;
+    // Every label needs its face: a missing font stops the game before anything is shown.
+    if (std::string fonts = engine::Font::CheckInstalled(engine.GetSystem<engine::AssetDatabase>());
+        !fonts.empty()) {
+        TellPlayer(fonts);
+        return 1;
+    }
     game::RuntimeInitializer::InitBeforeSceneLoad();
     game::InGameEvents::SetGameEventTracer([&levelLoaded, traceEvents](game::GameEventType e) {
         if (e == game::GameEventType::LevelLoaded) levelLoaded = true;
         if (traceEvents) Trace("event", game::GameEventTypeName(e));
     });
-    if (traceEvents)
+    if (traceEvents) {
         game::InGameEvents::SetInputEventTracer(
             [](game::InputEventType e) { Trace("input", game::InputEventTypeName(e)); });
+        engine::Haptics::SetTracer([](const engine::Haptics::Pulse& p) {
+            const std::string_view kind = engine::HapticKindName(p.kind);
+            std::printf("haptic %.*s frame=%llu time=%.3f\n", static_cast<int>(kind.size()), kind.data(),
+                        static_cast<unsigned long long>(p.frame), p.time);
+            std::fflush(stdout);
+        });
+    }
     // A headless run has no one to look at a stuck screen: a scene that cannot load ends it.
     std::string sceneFailure;
     if (headless)
