@@ -23,7 +23,9 @@ void SettingWindowHandler::OnClickVibrationButton() {
     const bool enabled = !Data::GetVibrationEnabled();
     Data::SetVibrationEnabled(enabled);
     RefreshSwitches();
-    engine::Haptics::SetGate([enabled] { return enabled; });
+    // The game's pulses ask the stored switch each time, so a later change (or a wiped save)
+    // counts at once.
+    engine::Haptics::SetGate([] { return Data::GetVibrationEnabled(); });
     // The tap on the switch is felt whichever way it went.
     engine::Haptics::PlayAlways(engine::HapticKind::LightImpact);
 }

@@ -1,5 +1,6 @@
 #include "tests/game/ui/WindowStates.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/assets/Instantiate.h"
@@ -10,7 +11,10 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectUtility.h"
 #include "game/ball/Ball.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/TagName.h"
@@ -21,14 +25,14 @@
 
 namespace windowtest {
 
-EventCounter::EventCounter() {
+EventRecord::EventRecord() {
     game::InGameEvents::Subscribe(this);
 }
-EventCounter::~EventCounter() {
+EventRecord::~EventRecord() {
     game::InGameEvents::Dispose(this);
 }
-void EventCounter::OnTriggerEvent(game::GameEventType e) {
-    ++_counts[static_cast<int>(e)];
+int EventRecord::Count(game::GameEventType e) const {
+    return static_cast<int>(std::count(order.begin(), order.end(), e));
 }
 
 void WindowStates::Seconds(float seconds) {
@@ -84,6 +88,27 @@ void WindowStates::Tap(float x, float y) {
     Release(x, y);
 }
 
+engine::Vec2 WindowStates::ScreenPointOf(const std::string& path) {
+    engine::SceneObject& o = WindowObject(path);
+    engine::Vec3 corners[4];
+    engine::RectTransform::Of(o).GetWorldCorners(corners);
+    const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    engine::Canvas* canvas = o.GetComponentInParent<engine::Canvas>(true);
+    return engine::RectUtility::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, centre);
+}
+
+void WindowStates::TapAt(engine::Vec2 pixels) {
+    auto& input = _engine.GetSystem<engine::InputSystem>();
+    input.QueuePointerDown(pixels);
+    _engine.Step(1.0f / 60.0f);
+    input.QueuePointerUp(pixels);
+    _engine.Step(1.0f / 60.0f);
+}
+
+void WindowStates::TapOn(const std::string& path) {
+    TapAt(ScreenPointOf(path));
+}
+
 void WindowStates::Win(int roundXP) {
     if (roundXP > 0) Window<game::PlayingWindowHandler>("PlayingWindow").AddXP(roundXP, {0, 1, 5});
     game::InGameEvents::Trigger(game::GameEventType::GameClear);
@@ -124,9 +149,11 @@ game::Ball& WindowStates::AddEnemyBall(const engine::Vec3& position) {
 }
 
 engine::SceneObject& WindowStates::WindowObject(const std::string& name) {
-    engine::SceneObject* o = engine::SceneObject::Find("Canvas/" + name);
-    if (!o) throw std::runtime_error("no window " + name + " under the main scene's canvas");
-    return *o;
+    // Through the canvas's transform, so objects switched off are found too.
+    engine::SceneObject* canvas = engine::SceneObject::Find("Canvas");
+    engine::Transform* t = canvas ? canvas->GetTransform().Find(name) : nullptr;
+    if (!t) throw std::runtime_error("no object " + name + " under the main scene's canvas");
+    return t->GetSceneObject();
 }
 
 engine::CanvasGroup& WindowStates::Group(const std::string& name) {

@@ -5,7 +5,9 @@
 // the tutorial hints. The window tests assert on these states and tools/window-pictures draws
 // them, so what a person looks at is what the tests check.
 #include <string>
+#include <vector>
 
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "game/core/GameEventType.h"
 #include "game/core/IEventSubscribable.h"
@@ -24,16 +26,14 @@ class UIManager;
 
 namespace windowtest {
 
-/// Counts the game events a state waits for.
-class EventCounter : public game::IEventSubscribable<game::GameEventType> {
+/// The game events so far, in order.
+class EventRecord : public game::IEventSubscribable<game::GameEventType> {
   public:
-    EventCounter();
-    ~EventCounter() override;
-    void OnTriggerEvent(game::GameEventType e) override;
-    int Count(game::GameEventType e) const { return _counts[static_cast<int>(e)]; }
-
-  private:
-    int _counts[64] = {};
+    EventRecord();
+    ~EventRecord() override;
+    void OnTriggerEvent(game::GameEventType e) override { order.push_back(e); }
+    int Count(game::GameEventType e) const;
+    std::vector<game::GameEventType> order;
 };
 
 class WindowStates {
@@ -54,6 +54,12 @@ class WindowStates {
     /// The same down only, and up only.
     void Press(float xFraction = 0.5f, float yFraction = 0.5f);
     void Release(float xFraction = 0.5f, float yFraction = 0.5f);
+    /// Where an object of the canvas ("ResultWindow/SafeArea/NextButton") is on the screen, in
+    /// pixels from the bottom left; and a tap there.
+    engine::Vec2 ScreenPointOf(const std::string& path);
+    void TapOn(const std::string& path);
+    /// A tap at a screen point in pixels.
+    void TapAt(engine::Vec2 pixels);
 
     /// Earns `roundXP` in the play and wins it; then waits until the next-level button is up.
     void Win(int roundXP);
@@ -77,7 +83,7 @@ class WindowStates {
     bool Shown(const std::string& name);
     game::UIManager& Ui();
 
-    EventCounter events;
+    EventRecord events;
 
   private:
     engine::Engine& _engine;
