@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
@@ -21,37 +20,15 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiParticleBurst.h"
 #include "game/ui/XPProgressView.h"
-#include "tests/game/ui/WindowStates.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempAssets.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/game/ui/WindowTest.h"
 
 using game::Data;
 using game::GameEventType;
 
 namespace {
 
-const std::string SHIPPED = std::string(CATCHBACK_SOURCE_DIR) + "/assets";
-
-class ProgressionTest : public testsupport::TempDataFolder {
+class ProgressionTest : public windowtest::WindowTest {
   protected:
-    void SetUp() override {
-        TempDataFolder::SetUp();
-        Fresh();
-    }
-    void TearDown() override {
-        states.reset();
-        engine.reset();
-        TempDataFolder::TearDown();
-    }
-    // A new run of the game on the same save (settings are read once per run).
-    void Fresh() {
-        states.reset();
-        engine.reset();
-        engine = std::make_unique<engine::Engine>();
-        engine->GetSystem<engine::AssetDatabase>().SetRoot(assets.Dir());
-        states = std::make_unique<windowtest::WindowStates>(*engine);
-    }
     // The shipped skin settings with another rise per win.
     void AuthorIncrease(int increase) {
         assets.Write(
@@ -64,14 +41,6 @@ class ProgressionTest : public testsupport::TempDataFolder {
                          {"_squareImage": "Skins/Skin6.png"}, {"_squareImage": "Skins/Skin7.png"}],
                          "_giftHandSkinPriority": [3, 1, 5, 2, 7, 4, 6]})");
     }
-    windowtest::WindowStates& W() { return *states; }
-    std::string Label(const std::string& path) {
-        return W().WindowObject(path).GetComponent<engine::Text>()->GetText();
-    }
-    float Fill(const std::string& path) {
-        return W().WindowObject(path).GetComponent<engine::Image>()->FillAmount();
-    }
-    bool Active(const std::string& path) { return W().WindowObject(path).ActiveSelf(); }
     game::ResultWindowHandler& Result() { return W().Window<game::ResultWindowHandler>("ResultWindow"); }
     // Enters the main scene, starts the level with a tap and wins it with `xp` round experience.
     void PlayAndWin(int xp) {
@@ -81,11 +50,6 @@ class ProgressionTest : public testsupport::TempDataFolder {
         ASSERT_TRUE(Active("ResultWindow/SafeArea/NextButton"))
             << "the next-level button is up after the rank bar";
     }
-
-    testsupport::TempAssets assets{SHIPPED};
-    testsupport::LogCapture log;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<windowtest::WindowStates> states;
 };
 
 TEST_F(ProgressionTest, TheGiftMeterRisesOverThreeWinsAndTheThirdUnlocksItsSkinWithTheNextAbility) {
