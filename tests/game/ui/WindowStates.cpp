@@ -90,10 +90,12 @@ void WindowStates::Tap(float x, float y) {
 
 engine::Vec2 WindowStates::ScreenPointOf(const std::string& path) {
     engine::SceneObject& o = WindowObject(path);
+    engine::Canvas* canvas = o.GetComponentInParent<engine::Canvas>(true);
+    // The canvas is placed in front of its camera when it is laid out (a draw or a raycast).
+    if (canvas) canvas->RefreshLayout();
     engine::Vec3 corners[4];
     engine::RectTransform::Of(o).GetWorldCorners(corners);
     const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    engine::Canvas* canvas = o.GetComponentInParent<engine::Canvas>(true);
     return engine::RectUtility::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, centre);
 }
 
