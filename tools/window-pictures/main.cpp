@@ -1,15 +1,15 @@
 // Draws the game's windows at the moments a player sees them, off screen at 540 x 960, from the
 // shipped content:
 //   window-pictures OUT_DIR [NAME...]
-// NAME is one of the pictures below (all when none is given): home, settings, skins, result,
+// NAME is one of windowtest::NamedStates (all when none is given): home, settings, skins, result,
 // result-unlock, skin-reward, defeat, hold, release, lock-on, reflect, bonus-home, debug-menu,
 // select-level, launch. Each starts from a fresh save in a folder of its own.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,142 +21,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
-#include "game/core/GameEventType.h"
-#include "game/core/InGameEvents.h"
-#include "game/data/Data.h"
-#include "game/ui/ResultWindowHandler.h"
 
 // The same states the window tests check.
 #include "tests/game/ui/WindowStates.cpp"
 
 namespace fs = std::filesystem;
 using windowtest::WindowStates;
-
-namespace {
-
-struct Picture {
-    const char* name;
-    std::function<bool(WindowStates&)> drive;  // false when the state could not be reached
-};
-
-const std::vector<Picture>& Pictures() {
-    static const std::vector<Picture> pictures = {
-        {"home", [](WindowStates& w) { return w.EnterMain(); }},
-        {"settings",
-         [](WindowStates& w) {
-             if (!w.EnterMain()) return false;
-             w.OpenSettings();
-             return true;
-         }},
-        {"skins",
-         [](WindowStates& w) {
-             game::Data::SetUnlockedHandSkins({0, 3, 1});
-             game::Data::SetCurrentHandSkin(3);
-             if (!w.EnterMain()) return false;
-             w.OpenSkinShop();
-             return true;
-         }},
-        {"result",
-         [](WindowStates& w) {
-             game::Data::SetCurrentSkinGiftProgress(25);
-             game::Data::SetNextHandSkinIndexInGiftProgress(3);
-             game::Data::SetTotalXP(1200);
-             if (!w.EnterMain()) return false;
-             w.Tap();
-             w.Win(1400);
-             return true;
-         }},
-        {"result-unlock",
-         [](WindowStates& w) {
-             game::Data::SetCurrentSkinGiftProgress(75);
-             game::Data::SetNextHandSkinIndexInGiftProgress(3);
-             if (!w.EnterMain()) return false;
-             w.Tap();
-             w.Win(900);
-             return true;
-         }},
-        {"skin-reward",
-         [](WindowStates& w) {
-             game::Data::SetCurrentSkinGiftProgress(75);
-             game::Data::SetNextHandSkinIndexInGiftProgress(3);
-             if (!w.EnterMain()) return false;
-             w.Tap();
-             w.Win(900);
-             w.Window<game::ResultWindowHandler>("ResultWindow").OnClickNextLevelButton();
-             w.Seconds(1.2f);
-             return true;
-         }},
-        {"defeat",
-         [](WindowStates& w) {
-             if (!w.EnterMain()) return false;
-             w.Tap();
-             w.Lose();
-             return true;
-         }},
-        {"hold",
-         [](WindowStates& w) {
-             if (!w.EnterMain()) return false;
-             w.AddTarget({0.0f, 1.2f, 12.0f});
-             w.Tap();
-             game::InGameEvents::Trigger(game::GameEventType::EnemyThrowing);
-             w.Seconds(0.3f);
-             return true;
-         }},
-        {"release",
-         [](WindowStates& w) {
-             if (!w.EnterMain()) return false;
-             w.AddTarget({0.0f, 1.2f, 12.0f});
-             w.Tap();
-             game::InGameEvents::Trigger(game::GameEventType::BallCaught);
-             w.Seconds(0.5f);
-             return true;
-         }},
-        {"lock-on",
-         [](WindowStates& w) {
-             game::Data::SetClearCount(1);
-             if (!w.EnterMain()) return false;
-             w.AddTarget({-1.5f, 1.2f, 11.0f});
-             w.Tap();
-             game::InGameEvents::Trigger(game::GameEventType::BallCaught);
-             w.Seconds(0.75f);
-             return true;
-         }},
-        {"reflect",
-         [](WindowStates& w) {
-             game::Data::SetClearCount(4);
-             if (!w.EnterMain()) return false;
-             w.AddTarget({0.0f, 1.2f, 14.0f});
-             w.Tap();
-             game::InGameEvents::Trigger(game::GameEventType::BallCaught);
-             w.AddEnemyBall({0.8f, 1.7f, 6.0f});
-             w.Seconds(0.75f);
-             return true;
-         }},
-        {"bonus-home",
-         [](WindowStates& w) {
-             game::Data::SetClearCount(5);
-             game::Data::SetNextLevelIndex(5);
-             if (!w.EnterMain()) return false;
-             w.Seconds(0.6f);
-             return true;
-         }},
-        {"debug-menu",
-         [](WindowStates& w) {
-             return engine::SceneManager::LoadScene("DebugMenu") != nullptr && (w.Seconds(0.2f), true);
-         }},
-        {"select-level",
-         [](WindowStates& w) {
-             return engine::SceneManager::LoadScene("SelectLevel") != nullptr && (w.Seconds(0.2f), true);
-         }},
-        {"launch",
-         [](WindowStates& w) {
-             return engine::SceneManager::LoadScene("Launch") != nullptr && (w.Seconds(0.05f), true);
-         }},
-    };
-    return pictures;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -178,7 +48,7 @@ int main(int argc, char** argv) {
     const std::string assets =
         fs::exists("assets") ? "assets" : std::string(CATCHBACK_SOURCE_DIR) + "/assets";
     int failed = 0;
-    for (const Picture& picture : Pictures()) {
+    for (const windowtest::NamedState& picture : windowtest::NamedStates()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), picture.name) == wanted.end())
             continue;
         std::string folder = (fs::temp_directory_path() / "catchback-pictures-XXXXXX").string();
@@ -188,7 +58,7 @@ int main(int argc, char** argv) {
             engine::Engine engine;
             engine.GetSystem<engine::AssetDatabase>().SetRoot(assets);
             WindowStates states(engine);
-            const bool reached = picture.drive(states);
+            const bool reached = windowtest::ReachNamed(states, picture.name);
             engine.Step(1.0f / 60.0f);
             std::vector<std::uint8_t> pixels;
             window->ReadPixels(pixels);

@@ -7,6 +7,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/GraphicsContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -18,9 +19,11 @@
 #include "game/ball/Ball.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/TagName.h"
+#include "game/data/Data.h"
 #include "game/player/LockOnTarget.h"
 #include "game/ui/HomeWindowHandler.h"
 #include "game/ui/PlayingWindowHandler.h"
+#include "game/ui/ResultWindowHandler.h"
 #include "game/ui/UIManager.h"
 
 namespace windowtest {
@@ -171,6 +174,134 @@ game::UIManager& WindowStates::Ui() {
     engine::SceneObject* canvas = engine::SceneObject::Find("Canvas");
     if (!canvas) throw std::runtime_error("no canvas in the main scene");
     return *canvas->GetComponent<game::UIManager>();
+}
+
+const std::vector<NamedState>& NamedStates() {
+    static const std::vector<NamedState> states = {
+        {"home", [](WindowStates& w) { return w.EnterMain(); }},
+        {"settings",
+         [](WindowStates& w) {
+             if (!w.EnterMain()) return false;
+             w.OpenSettings();
+             return true;
+         }},
+        {"skins",
+         [](WindowStates& w) {
+             game::Data::SetUnlockedHandSkins({0, 3, 1});
+             game::Data::SetCurrentHandSkin(3);
+             if (!w.EnterMain()) return false;
+             w.OpenSkinShop();
+             return true;
+         }},
+        {"result",
+         [](WindowStates& w) {
+             game::Data::SetCurrentSkinGiftProgress(25);
+             game::Data::SetNextHandSkinIndexInGiftProgress(3);
+             game::Data::SetTotalXP(1200);
+             if (!w.EnterMain()) return false;
+             w.Tap();
+             w.Win(1400);
+             return true;
+         }},
+        {"result-unlock",
+         [](WindowStates& w) {
+             game::Data::SetCurrentSkinGiftProgress(75);
+             game::Data::SetNextHandSkinIndexInGiftProgress(3);
+             if (!w.EnterMain()) return false;
+             w.Tap();
+             w.Win(900);
+             return true;
+         }},
+        {"skin-reward",
+         [](WindowStates& w) {
+             game::Data::SetCurrentSkinGiftProgress(75);
+             game::Data::SetNextHandSkinIndexInGiftProgress(3);
+             if (!w.EnterMain()) return false;
+             w.Tap();
+             w.Win(900);
+             w.Window<game::ResultWindowHandler>("ResultWindow").OnClickNextLevelButton();
+             w.Seconds(1.2f);
+             return true;
+         }},
+        {"defeat",
+         [](WindowStates& w) {
+             if (!w.EnterMain()) return false;
+             w.Tap();
+             w.Lose();
+             return true;
+         }},
+        {"hold",
+         [](WindowStates& w) {
+             if (!w.EnterMain()) return false;
+             w.AddTarget({0.0f, 1.2f, 12.0f});
+             w.Tap();
+             game::InGameEvents::Trigger(game::GameEventType::EnemyThrowing);
+             w.Seconds(0.3f);
+             return true;
+         }},
+        {"release",
+         [](WindowStates& w) {
+             if (!w.EnterMain()) return false;
+             w.AddTarget({0.0f, 1.2f, 12.0f});
+             w.Tap();
+             game::InGameEvents::Trigger(game::GameEventType::BallCaught);
+             w.Seconds(0.5f);
+             return true;
+         }},
+        {"lock-on",
+         [](WindowStates& w) {
+             game::Data::SetClearCount(1);
+             if (!w.EnterMain()) return false;
+             w.AddTarget({-1.5f, 1.2f, 11.0f});
+             w.Tap();
+             game::InGameEvents::Trigger(game::GameEventType::BallCaught);
+             w.Seconds(0.75f);
+             return true;
+         }},
+        {"reflect",
+         [](WindowStates& w) {
+             game::Data::SetClearCount(4);
+             if (!w.EnterMain()) return false;
+             w.AddTarget({0.0f, 1.2f, 14.0f});
+             w.Tap();
+             game::InGameEvents::Trigger(game::GameEventType::BallCaught);
+             w.AddEnemyBall({0.8f, 1.7f, 6.0f});
+             w.Seconds(0.75f);
+             return true;
+         }},
+        {"bonus-home",
+         [](WindowStates& w) {
+             game::Data::SetClearCount(5);
+             game::Data::SetNextLevelIndex(5);
+             if (!w.EnterMain()) return false;
+             w.Seconds(0.6f);
+             return true;
+         }},
+        {"debug-menu",
+         [](WindowStates& w) {
+             return engine::SceneManager::LoadScene("DebugMenu") != nullptr && (w.Seconds(0.2f), true);
+         }},
+        {"select-level",
+         [](WindowStates& w) {
+             return engine::SceneManager::LoadScene("SelectLevel") != nullptr && (w.Seconds(0.2f), true);
+         }},
+        {"launch",
+         [](WindowStates& w) {
+             return engine::SceneManager::LoadScene("Launch") != nullptr && (w.Seconds(0.05f), true);
+         }},
+    };
+    return states;
+}
+
+bool ReachNamed(WindowStates& states, const std::string& name) {
+    const std::uint64_t context = engine::GraphicsContext::CurrentId();
+    const bool es = engine::GraphicsContext::IsEs();
+    engine::GraphicsContext::SetCurrent(0, false);
+    bool reached = false;
+    for (const NamedState& s : NamedStates())
+        if (name == s.name) reached = s.reach(states);
+    engine::GraphicsContext::SetCurrent(context, es);
+    return reached;
 }
 
 }  // namespace windowtest

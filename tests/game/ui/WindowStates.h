@@ -4,6 +4,7 @@
 // level, a won play with its result, a death, the skin reward, the settings and skin windows and
 // the tutorial hints. The window tests assert on these states and tools/window-pictures draws
 // them, so what a person looks at is what the tests check.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,20 @@ class WindowStates {
   private:
     engine::Engine& _engine;
 };
+
+/// A moment a player sees, by name: what brings a fresh run on a fresh save there (false when
+/// it could not be reached). The home window, settings, skins, result, result-unlock,
+/// skin-reward, defeat, the hold, release, lock-on and reflect hints, bonus-home, debug-menu,
+/// select-level and launch.
+struct NamedState {
+    const char* name;
+    std::function<bool(WindowStates&)> reach;
+};
+const std::vector<NamedState>& NamedStates();
+/// Reaches the named state without drawing the frames on the way there (the software rasteriser
+/// would spend seconds on them); the next frame is drawn as usual. False when there is no such
+/// state or it was not reached.
+bool ReachNamed(WindowStates& states, const std::string& name);
 
 }  // namespace windowtest
 
