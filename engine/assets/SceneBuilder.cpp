@@ -534,7 +534,7 @@ Value SceneBuilder::ParseValue(const Json& j, const FieldType& t, JsonPaths::Id 
             std::vector<Value> items(info->fields.size());
             for (auto& [key, value] : j.items()) {
                 auto it = std::find_if(info->fields.begin(), info->fields.end(),
-                                       [&](auto& f) { return f.name == key; });
+                                       [&name = key](auto& f) { return f.name == name; });
                 if (it == info->fields.end())
                     Fail(Sub(path, key), "unknown field '" + key + "' of " + info->name);
                 items[static_cast<std::size_t>(it - info->fields.begin())] =
