@@ -128,11 +128,16 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
 
 std::vector<SceneObject*> SceneObject::FindObjectsWithTag(std::string_view tag) {
     std::vector<SceneObject*> out;
+    FindObjectsWithTag(tag, out);
+    return out;
+}
+
+void SceneObject::FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
+    out.clear();
     auto pred = [tag](SceneObject& o) { return o.CompareTag(tag); };
     for (auto& scene : Engine::Current().AllScenes())
         for (SceneObject* root : scene->RootObjects())
             FindAll(*root, pred, out);
-    return out;
 }
 
 void Destroy(Object& target) {

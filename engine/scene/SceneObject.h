@@ -113,6 +113,8 @@ class SceneObject final : public Object {
     static SceneObject* FindWithTag(std::string_view tag);
     /// Every active object with that tag, in scene and hierarchy order.
     static std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
+    /// The same into `out` (cleared first), so a lookup made every frame reuses one list.
+    static void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out);
 
     /// The execution order registered for a component class (0 unless set).
     static int OrderOf(const std::type_info& type);

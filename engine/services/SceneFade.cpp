@@ -30,7 +30,11 @@ bool SceneFade::Begin(std::string_view sceneName, float interval, Rgba colour) {
     // Refused like the load itself would be (error logged, failure handler told), before anything
     // fades toward a load that cannot happen.
     if (!SceneManager::Admits(sceneName, true)) return false;
-    if (_phase == Phase::FadingOut) {
+    // Until the scene it asked for has replaced the old one (at the end of the frame the fade
+    // loads in), the old scene is still there and may ask again: that must not load twice.
+    const bool loadPending =
+        _phase == Phase::FadingIn && _engine.InFrame() && _engine.FrameCount() == _loadFrame;
+    if (_phase == Phase::FadingOut || loadPending) {
         Log::Warning("SceneFade: a fade to '" + _target + "' is under way; the fade to '" +
                      std::string(sceneName) + "' is ignored");
         return false;
@@ -64,6 +68,7 @@ void SceneFade::OnAfterUpdate() {
             // The phase changes before the load, so what wakes inside it sees the fade coming back.
             _phase = Phase::FadingIn;
             _elapsed = 0.0f;
+            _loadFrame = _engine.FrameCount();
             SceneManager::LoadScene(_target, false);
         } else {
             _phase = Phase::Idle;

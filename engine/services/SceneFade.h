@@ -34,7 +34,8 @@ class SceneFade : public EngineSystem {
     /// Starts a fade into `sceneName`. Refused (false) for a name the scene manager refuses
     /// (SceneManager::Admits: error logged, failure handler told), so nothing fades toward a load
     /// that cannot happen; ignored (false) while another
-    /// fade has yet to load its scene, so a second tap on a button does not load twice. While
+    /// fade has yet to load its scene (also later in the frame in which it asks for the load, while
+    /// the old scene is still there), so a second tap on a button does not load twice. While
     /// the last fade is still coming back, the new one takes over from the current colour.
     bool Begin(std::string_view sceneName, float interval, Rgba colour = Rgba::Black());
     /// The overlay colour of this engine's fade (see OverlayColour).
@@ -67,6 +68,7 @@ class SceneFade : public EngineSystem {
     std::string _target;
     float _interval = 0.0f;
     float _elapsed = 0.0f;
+    std::uint64_t _loadFrame = 0;  // the frame in which the fade asked for its scene
     Rgba _colour = Rgba::Black();
 };
 

@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include <vector>
+
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -44,6 +46,22 @@ engine::SceneObject* UIManager::Window(WindowType windowType) const {
     return nullptr;
 }
 
+namespace {
+
+// Every part of the window that listens (its handler, and anything else that wants to know) is
+// told, in component order; one that goes away meanwhile is skipped.
+void Tell(const engine::Ref<engine::SceneObject>& window, void (IGameWindow::*call)()) {
+    engine::SceneObject* w = window.Get();
+    if (!w) return;
+    std::vector<engine::Ref<IGameWindow>> listeners;
+    for (IGameWindow* listener : w->GetComponents<IGameWindow>())
+        listeners.emplace_back(listener);
+    for (const engine::Ref<IGameWindow>& listener : listeners)
+        if (IGameWindow* l = listener.Get()) (l->*call)();
+}
+
+}  // namespace
+
 void UIManager::SetWindowVisible(WindowType windowType, bool isVisible, float duration, float delay) {
     engine::SceneObject* window = Window(windowType);
     if (!window) return;
@@ -57,14 +75,10 @@ void UIManager::SetWindowVisible(WindowType windowType, bool isVisible, float du
     engine::UiTweens::Fade(*group, isVisible ? 1.0f : 0.0f, duration)
         .SetDelay(delay)
         .OnStart([target, isVisible] {
-            if (engine::SceneObject* w = target.Get())
-                if (auto* handler = w->GetComponent<IGameWindow>())
-                    isVisible ? handler->WindowWillAppear() : handler->WindowWillDisappear();
+            Tell(target, isVisible ? &IGameWindow::WindowWillAppear : &IGameWindow::WindowWillDisappear);
         })
         .OnComplete([target, isVisible] {
-            if (engine::SceneObject* w = target.Get())
-                if (auto* handler = w->GetComponent<IGameWindow>())
-                    isVisible ? handler->WindowDidAppear() : handler->WindowDidDisappear();
+            Tell(target, isVisible ? &IGameWindow::WindowDidAppear : &IGameWindow::WindowDidDisappear);
         });
 }
 

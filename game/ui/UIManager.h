@@ -27,7 +27,8 @@ class UIManager : public engine::Behaviour, public IEventSubscribable<GameEventT
     static constexpr float WINDOW_FADE = 0.3f;
 
     /// Fades a window in or out over `duration` seconds after `delay`. Its touch blocking changes
-    /// at once; its will- and did-callbacks come from the fade's start and end.
+    /// at once; its will- and did-callbacks come from the fade's start and end, to every component
+    /// of the window's root that implements IGameWindow.
     void SetWindowVisible(WindowType windowType, bool isVisible, float duration, float delay);
     /// The root object of a window, or nullptr.
     engine::SceneObject* Window(WindowType windowType) const;

@@ -8,7 +8,10 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
@@ -19,6 +22,14 @@ using engine::SceneFade;
 using engine::SceneManager;
 
 namespace {
+
+// Asks for the fade every frame after the fade's own step (a routine or a late hook of the old
+// scene): the frame in which the fade loads must not let it start again.
+class LateAsker : public engine::Behaviour {
+  public:
+    static inline int accepted = 0;
+    void LateUpdate() override { accepted += SceneFade::Start("Next", 0.2f) ? 1 : 0; }
+};
 
 // Two listed scenes, "Front" and "Next", plus a file "Stray" that is not in the list.
 class SceneFadeTest : public ::testing::Test {
@@ -104,6 +115,17 @@ TEST_F(SceneFadeTest, ASecondStartIsIgnoredUntilTheFirstHasLoadedItsScene) {
     EXPECT_EQ(ActiveName(), "Next");
     engine.RunFrames(2, 0.05f);
     EXPECT_EQ(ActiveName(), "Front");
+}
+
+TEST_F(SceneFadeTest, TheOldSceneAskingAgainInTheFrameOfTheLoadDoesNotLoadTwice) {
+    testsupport::LogCapture log;
+    LateAsker::accepted = 0;
+    engine::Ref<LateAsker> asker(&engine::SceneObject::Create("Asker").AddComponent<LateAsker>());
+    engine.RunFrames(10, 0.05f);
+    EXPECT_FALSE(asker) << "the old scene went with the load";
+    EXPECT_EQ(ActiveName(), "Next");
+    EXPECT_EQ(LateAsker::accepted, 1) << "the scene being replaced started a second fade and load";
+    EXPECT_FALSE(engine.GetSystem<SceneFade>().IsRunning());
 }
 
 }  // namespace
