@@ -1,5 +1,6 @@
 #include "game/level/LevelManager.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -10,6 +11,7 @@
 #include "game/enemy/EnemyCore.h"
 #include "game/enemy/PlacedBallCannon.h"
 #include "game/input/InputManager.h"
+#include "game/level/LevelScene.h"
 
 namespace game {
 
@@ -36,6 +38,11 @@ void LevelManager::OnTriggerEvent(GameEventType eventType) {
     if (eventType == GameEventType::PlayerSpawned) _isPlayerSpawned = true;
     if (eventType == GameEventType::PlayerDeath) _isPlayerDead = true;
     if (eventType == GameEventType::TouchedPhaseStartTrigger) StartPhase();
+}
+
+LevelManager* LevelManager::Current() {
+    engine::SceneObject* root = LevelScene::FindRoot(engine::SceneManager::GetActiveScene());
+    return root ? root->GetComponent<LevelManager>() : nullptr;
 }
 
 int LevelManager::PhaseCount() const {

@@ -49,6 +49,9 @@ class LevelManager : public engine::Behaviour, public IEventSubscribable<GameEve
     void EndPhase();
     /// Number of phase groups.
     int PhaseCount() const;
+    /// The manager of the level being played: on the root object "Level" that the level's load
+    /// moved into the active scene (the windows have objects of that name too), or nullptr.
+    static LevelManager* Current();
     /// The parent of the phase groups, or nullptr when it is not set.
     engine::SceneObject* EnemiesPerPhase() const { return _enemiesPerPhase.Get(); }
     bool GameStarted() const { return _gameStarted; }

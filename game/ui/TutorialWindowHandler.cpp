@@ -98,9 +98,24 @@ void TutorialWindowHandler::OnTriggerEvent(GameEventType eventType) {
         case GameEventType::BallReflected:
             _isBallReflected = true;
             break;
+        case GameEventType::GameClear:
+        case GameEventType::PlayerDeath:
+            EndHints();
+            break;
         default:
             break;
     }
+}
+
+void TutorialWindowHandler::EndHints() {
+    // Once the play is won or lost no hint may hold the game: a ball still in the air when the
+    // last enemy falls would otherwise freeze the result or defeat window on its way in.
+    _enemies.clear();
+    if (engine::SceneObject* hold = _holdNavigation.Get()) hold->SetActive(false);
+    SetReleaseNavigationVisible(false);
+    SetLockOnNavigationVisible(false);
+    SetReflectNavigationVisible(false);
+    if (_frozeTime) SetTimeScale(1.0f);
 }
 
 void TutorialWindowHandler::Update() {
@@ -135,7 +150,9 @@ void TutorialWindowHandler::UpdateReflectTutorial() {
         engine::SceneObject::FindObjectsWithTag(TagName::BALL, _balls);
         for (engine::SceneObject* o : _balls) {
             const Ball* ball = o->GetComponent<Ball>();
-            if (!ball || ball->Owner() != BallOwner::Enemy) continue;
+            // Only a ball on its way: one still in an enemy's hand (owned by it from the pick-up)
+            // is nothing to reflect, and a figure standing near would hold the game still.
+            if (!ball || ball->Owner() != BallOwner::Enemy || ball->IsHeld()) continue;
             const engine::Vec3 p = o->GetTransform().Position();
             // Ahead of the player (larger z) and close enough to be worth reaching for.
             if (p.z > at.z && engine::Vec3::Distance(p, at) < REFLECT_HINT_DISTANCE) {

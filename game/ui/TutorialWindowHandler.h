@@ -66,6 +66,7 @@ class TutorialWindowHandler : public engine::Behaviour, public IEventSubscribabl
 
   private:
     void SetTimeScale(float scale);
+    void EndHints();
     void UpdateThrowTutorial();
     void UpdateAimTutorial();
     void UpdateReflectTutorial();

@@ -33,15 +33,20 @@ class CatchAndThrowTest : public testsupport::TempDataFolder {
                       _dir / "assets/scenes" / (STAGE + ".scene.json"), fs::copy_options::overwrite_existing);
     }
     void Script(const std::string& steps) { std::ofstream(_dir / "play.txt") << steps; }
+    // Plays the stage on a save past the tutorials (the first level played would hold the game
+    // still while a ball flies with no finger down).
     int Run(const std::string& arguments, std::string& output, const std::string& data) {
+        const std::string store = " --data-dir '" + (_dir / data).string() + "'";
+        if (const int status = testsupport::RunProgramIn(_dir, testsupport::ProgramInBuild("catchback"),
+                                                         "save set ClearCountKey 2" + store, output))
+            return status;
         return testsupport::RunProgramIn(_dir, testsupport::ProgramInBuild("catchback"),
                                          arguments + " --level " + STAGE + " --seed " + std::to_string(seed) +
-                                             " --input-script play.txt --data-dir '" +
-                                             (_dir / data).string() + "'",
+                                             " --input-script play.txt" + store,
                                          output);
     }
     const std::string STAGE = "Stage-Test-HeadShot";
-    int seed = 3;
+    int seed = 4;
     // The event, input and haptic lines, without their frame and time.
     static std::vector<std::string> Names(const std::string& output) {
         std::vector<std::string> names;

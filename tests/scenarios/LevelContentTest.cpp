@@ -52,7 +52,8 @@ TEST_F(LevelContentTest, EveryLevelIsWonPhaseByPhaseWithEachPhasesEnemiesInView)
         engine.RunFrames(1);
         ASSERT_EQ(events.Count(GameEventType::LevelStart), 1);
 
-        auto* manager = engine::SceneObject::Find("Level")->GetComponent<game::LevelManager>();
+        game::LevelManager* manager = game::LevelManager::Current();
+        ASSERT_NE(manager, nullptr);
         const int phases = manager->PhaseCount();
         for (int phase = 0; phase < phases; ++phase) {
             SCOPED_TRACE(phase);

@@ -1,9 +1,8 @@
 // The windows and the progression in the real program, from the launch scene on: the first level
 // (the throw tutorial) played to its result window, the next-level button tapped twice, and the
 // second level loaded with the stored progress advanced. The two levels are a small stage of the
-// test's own (tests/scenarios/content/Stage-Tutorial: one standing thrower whose lock-on target is
-// tagged, as the tutorials find them) put in place of the shipped first two of a copy of the
-// shipped content, so the shipped levels can change freely.
+// test's own (tests/scenarios/content/StandingThrower: one standing thrower) put in place of the
+// shipped first two of a copy of the shipped content, so the shipped levels can change freely.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,12 +25,8 @@ class WindowFlowTest : public testsupport::TempDataFolder {
     void SetUp() override {
         TempDataFolder::SetUp();
         fs::copy(SOURCE / "assets", _dir / "assets", fs::copy_options::recursive);
-        const fs::path content = SOURCE / "tests/scenarios/content";
-        for (const char* t : {"TestThrower", "TaggedThrower"})
-            fs::copy_file(content / (std::string(t) + ".template.json"),
-                          _dir / "assets/templates" / (std::string(t) + ".template.json"));
         for (const char* level : {"Stage-1", "Stage-2"})
-            fs::copy_file(content / "Stage-Tutorial.scene.json",
+            fs::copy_file(SOURCE / "tests/scenarios/content/StandingThrower.scene.json",
                           _dir / "assets/scenes" / (std::string(level) + ".scene.json"),
                           fs::copy_options::overwrite_existing);
     }
@@ -58,13 +53,13 @@ class WindowFlowTest : public testsupport::TempDataFolder {
 };
 
 TEST_F(WindowFlowTest, TheFirstLevelIsPlayedToItsResultAndTheNextButtonLeadsToTheSecond) {
-    // Start with a tap; the enemy throws while the finger is up, so the tutorial holds the game
-    // until the finger comes down where the ball will be (frame 130); the hand catches it, the
-    // finger aims over the enemy and lifts (the homing ball wins the level at about frame 254); the
-    // result window's next-level button (the middle of the screen, 1/8 up) comes up about 4.3 s
-    // later and is tapped twice.
+    // Start with a tap; the enemy throws while the finger is up (frame 136), so the tutorial holds
+    // the game until the finger comes down below where the ball will be (frame 160); the hand
+    // catches it, the finger aims over the enemy and lifts (the homing ball wins the level at about
+    // frame 266); the result window's next-level button (the middle of the screen, 1/8 up) comes
+    // up about 4.3 s later and is tapped twice.
     std::ofstream(_dir / "play.txt") << "40 down 0.5 0.3\n41 up 0.5 0.3\n"
-                                        "130 down 0.5 0.45\n180 move 0.5 0.55\n230 up 0.5 0.55\n"
+                                        "160 down 0.5 0.4\n210 move 0.5 0.33\n240 up 0.5 0.33\n"
                                         "540 down 0.5 0.125\n541 up 0.5 0.125\n"
                                         "545 down 0.5 0.125\n546 up 0.5 0.125\n";
     std::string output;

@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
         engine.GetSystem<engine::InputSystem>().QueueMouseDown(start);
         engine.RunFrames(1);
         engine.GetSystem<engine::InputSystem>().QueueMouseUp(start);
-        engine::SceneObject* root = engine::SceneObject::Find("Level");
-        auto* manager = root ? root->GetComponent<game::LevelManager>() : nullptr;
+        game::LevelManager* manager = game::LevelManager::Current();
         if (!manager) {
             std::fprintf(stderr, "level-targets: '%s' did not load as a level\n", level.c_str());
             return 1;

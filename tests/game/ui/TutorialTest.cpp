@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/runtime/Screen.h"
@@ -80,6 +81,17 @@ TEST_F(TutorialTest, TheThrowTutorialHoldsTheGameUntilAFingerIsDownThenAsksForTh
     game::GameManager::ReloadMainScene();
     ASSERT_TRUE(W().UntilReloaded());
     EXPECT_EQ(TimeScale(), 1.0f);
+
+    // Held still in the new play, which is won with that ball still in the air: the result must
+    // not wait for a finger.
+    W().Tap();
+    InGameEvents::Trigger(GameEventType::EnemyThrowing);
+    Frames(2);
+    ASSERT_EQ(TimeScale(), 0.0f);
+    InGameEvents::Trigger(GameEventType::GameClear);
+    Frames(2);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_FALSE(Tutorial().IsHoldHintShown());
 }
 
 TEST_F(TutorialTest, TheReflectTutorialWaitsOnlyForACloseBallAheadAndStopsAfterTheFirstReflection) {
@@ -97,12 +109,14 @@ TEST_F(TutorialTest, TheReflectTutorialWaitsOnlyForACloseBallAheadAndStopsAfterT
         {"behind the player", {0.5f, 1.5f, -3}, false},
         {"12 units ahead", {0, 0, 12}, false},
         {"far ahead and to the side", {9, 1.5f, 9}, false},
+        {"close ahead but still in an enemy's hand", {0.8f, 1.6f, 6}, false},
         {"close ahead", {0.8f, 1.6f, 6}, true},
     };
     game::Ball* close = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game::Ball& ball = W().AddEnemyBall(PlayerAt() + c.offset);
+        if (!c.waits && std::string(c.what).find("hand") != std::string::npos) ball.Grabbed();
         Frames(2);
         EXPECT_EQ(Tutorial().IsReflectHintShown(), c.waits);
         EXPECT_EQ(TimeScale(), c.waits ? 0.0f : 1.0f);
@@ -139,7 +153,10 @@ TEST_F(TutorialTest, TheAimTutorialPointsAtTheFirstEnemyUntilItIsLocked) {
     Data::SetClearCount(1);
     ASSERT_TRUE(W().EnterMain());
     ASSERT_TRUE(game::LevelManager::IsAimTutorial());
-    game::LockOnTarget& target = W().AddTarget({-1.5f, 1.2f, 11});
+    // The level's first enemy, as the hint finds it.
+    engine::SceneObject* first = engine::SceneObject::FindWithTag(game::TagName::LOCK_ON_TARGET);
+    ASSERT_NE(first, nullptr);
+    game::LockOnTarget& target = *first->GetComponent<game::LockOnTarget>();
     W().Tap();
     Frames(1);
     EXPECT_FALSE(Tutorial().IsLockOnHintShown()) << "nothing to aim before a ball is held";

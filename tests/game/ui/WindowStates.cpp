@@ -7,6 +7,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Screen.h"
@@ -149,7 +150,11 @@ game::Ball& WindowStates::AddEnemyBall(const engine::Vec3& position) {
     engine::SceneObject* o = engine::Instantiate(*t, position, engine::Quat::Identity());
     game::Ball& ball = *o->GetComponent<game::Ball>();
     ball.SetOwner(game::BallOwner::Enemy);
-    ball.Grabbed();
+    // Out of any hand, as a thrown ball is, but hanging where it is put.
+    if (engine::Rigidbody* body = ball.Body()) {
+        body->SetUseGravity(false);
+        body->SetVelocity(engine::Vec3::Zero());
+    }
     return ball;
 }
 

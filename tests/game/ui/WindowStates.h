@@ -72,7 +72,7 @@ class WindowStates {
 
     /// A lock-on target (as an enemy carries) at a world position, before the level starts.
     game::LockOnTarget& AddTarget(const engine::Vec3& position);
-    /// An enemy's ball at a world position.
+    /// An enemy's ball on its way (out of any hand), hanging still at a world position.
     game::Ball& AddEnemyBall(const engine::Vec3& position);
 
     /// The window root of a window object under the canvas ("ResultWindow"...).
