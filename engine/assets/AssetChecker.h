@@ -25,7 +25,10 @@ using SceneRule = std::function<std::vector<std::string>(std::string_view name, 
 
 /// Loads every resource, template and scene under `dir` in a private engine, without running a
 /// frame, and collects every fault: a file that cannot be read or does not load, a missing
-/// scene list, and what `sceneRule` finds in the scenes.
-AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule = {});
+/// scene list, and what `sceneRule` finds in the scenes. With an `overlay` folder the content
+/// checked is the two together, as the game reads it (see AssetRoot::SetOverlay): every name of
+/// either folder, each from the overlay when it has the file.
+AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule = {},
+                        const std::string& overlay = {});
 
 }  // namespace engine

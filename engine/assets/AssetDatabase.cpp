@@ -52,6 +52,11 @@ void AssetDatabase::SetRoot(std::string root) {
     FollowRoot();
 }
 
+void AssetDatabase::SetOverlay(std::string folder) {
+    _root.SetOverlay(std::move(folder));
+    FollowRoot();
+}
+
 const std::string& AssetDatabase::Root() const {
     return _root.Folder();
 }
@@ -83,10 +88,10 @@ std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view nam
         return nullptr;
     }
     if (_resourcesLoading.count(key)) {
-        Fault(Root() + "/resources/" + key + ".json: resources refer to each other in a circle");
+        Fault(_root.Resolve("resources/" + key + ".json") + ": resources refer to each other in a circle");
         return nullptr;
     }
-    std::string file = Root() + "/resources/" + key + ".json";
+    std::string file = _root.Resolve("resources/" + key + ".json");
     std::string text;
     ReadFailure why = ReadFailure::None;
     if (!ReadText(file, text, &why)) {
@@ -135,7 +140,7 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view nam
         _missingTemplates.insert(key);
         return nullptr;
     }
-    std::string file = Root() + "/templates/" + key + ".template.json";
+    std::string file = _root.Resolve("templates/" + key + ".template.json");
     std::string text;
     ReadFailure why = ReadFailure::None;
     if (!ReadText(file, text, &why)) {
@@ -173,15 +178,17 @@ const TagsAndLayers& AssetDatabase::GetTagsAndLayers() {
 bool AssetDatabase::HasSceneFile(std::string_view name) const {
     std::error_code ec;
     return AssetRoot::IsSafeName(name) &&
-           std::filesystem::is_regular_file(Root() + "/scenes/" + std::string(name) + ".scene.json", ec);
+           std::filesystem::is_regular_file(_root.Resolve("scenes/" + std::string(name) + ".scene.json"), ec);
 }
 
 bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
                                const std::function<void()>& beforeWake) {
-    std::string file = Root() + "/scenes/" + std::string(name) + ".scene.json";
+    const bool safe = AssetRoot::IsSafeName(name);
+    std::string file = safe ? _root.Resolve("scenes/" + std::string(name) + ".scene.json")
+                            : Root() + "/scenes/" + std::string(name) + ".scene.json";
     std::string text;
     ReadFailure why = ReadFailure::Missing;
-    if (!AssetRoot::IsSafeName(name) || !ReadText(file, text, &why)) {
+    if (!safe || !ReadText(file, text, &why)) {
         Fault(file + ": " + (why == ReadFailure::Missing ? "no such scene file" : ReadFailureText(why)));
         return false;
     }

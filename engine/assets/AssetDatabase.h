@@ -43,6 +43,9 @@ class AssetDatabase : public EngineSystem {
     void SetRoot(std::string root);
     /// The asset folder in use.
     const std::string& Root() const;
+    /// Lays a second folder over the asset folder (see AssetRoot::SetOverlay); "" removes it.
+    /// What was read before is forgotten.
+    void SetOverlay(std::string folder);
 
     /// Where faults go instead of the log (the asset checker collects them).
     void SetFaultSink(std::function<void(const std::string&)> sink) { _faultSink = std::move(sink); }
