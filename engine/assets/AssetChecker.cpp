@@ -101,6 +101,15 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
         report.faults.push_back(root.Resolve("resources/SceneList.json") +
                                 ": the scene list is missing or faulty; no scene can be loaded");
     const SceneList& list = db.GetSceneList();
+    // An extension's scenes are numbered after the list's; a name it repeats would be ignored.
+    if (auto main = std::dynamic_pointer_cast<const SceneList>(db.LoadResource(SceneList::RESOURCE)))
+        if (std::binary_search(resources.begin(), resources.end(), std::string(SceneList::EXTENSION)))
+            if (auto more = std::dynamic_pointer_cast<const SceneList>(db.LoadResource(SceneList::EXTENSION)))
+                for (const std::string& name : more->Names())
+                    if (main->BuildIndexOf(name) >= 0)
+                        report.faults.push_back(
+                            root.Resolve(std::string("resources/") + SceneList::EXTENSION + ".json") + ": '" +
+                            name + "' is in the scene list already");
     for (const std::string& name : scenes) {
         ++report.filesChecked;
         const std::string file = root.Resolve("scenes/" + name + ".scene.json");

@@ -67,6 +67,10 @@ void AssetDatabase::FollowRoot() {
     _resources.clear();
     _templates.clear();
     _missingTemplates.clear();
+    _joinedSceneList.reset();
+    _joinedFrom[0].reset();
+    _joinedFrom[1].reset();
+    _hasSceneListExtension = -1;
 }
 
 void AssetDatabase::Fault(const std::string& text) {
@@ -164,9 +168,26 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view nam
 
 const SceneList& AssetDatabase::GetSceneList() {
     static const SceneList empty;
-    auto r = LoadResource("SceneList");
+    FollowRoot();
+    auto r = LoadResource(SceneList::RESOURCE);
     auto* list = dynamic_cast<const SceneList*>(r.get());
-    return list ? *list : empty;
+    if (!list) return empty;
+    // Most content has no extension; asked once, so a missing one is neither read nor warned of.
+    if (_hasSceneListExtension < 0) {
+        std::error_code ec;
+        _hasSceneListExtension = std::filesystem::is_regular_file(
+            _root.Resolve(std::string("resources/") + SceneList::EXTENSION + ".json"), ec);
+    }
+    if (!_hasSceneListExtension) return *list;
+    auto e = LoadResource(SceneList::EXTENSION);
+    auto* extension = dynamic_cast<const SceneList*>(e.get());
+    if (!extension) return *list;
+    if (!_joinedSceneList || _joinedFrom[0] != r || _joinedFrom[1] != e) {
+        _joinedSceneList = std::make_unique<SceneList>(SceneList::Joined(*list, *extension));
+        _joinedFrom[0] = r;
+        _joinedFrom[1] = e;
+    }
+    return *_joinedSceneList;
 }
 
 const TagsAndLayers& AssetDatabase::GetTagsAndLayers() {

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SceneList.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
@@ -27,12 +28,12 @@ class Overlay : public ::testing::Test {
     void SetUp() override {
         Journal().clear();
         Survivor::First().Reset();
-        // The overlay replaces the enemy template and the scene list, and adds a scene of its own.
+        // The overlay replaces the enemy template and adds a scene of its own, listed after the
+        // folder's scenes.
         over.Write("templates/Enemy.template.json", R"({"name": "Enemy",
             "components": [{"type": "Health", "_hp": 7}],
             "children": [{"name": "Body", "children": [{"name": "Head", "components": [{"type": "Health"}]}]}]})");
-        over.Write("resources/SceneList.json",
-                   R"({"type": "SceneList", "_scenes": ["Main", "Level", "Sampler", "Extra"]})");
+        over.Write("resources/SceneListExtension.json", R"({"type": "SceneList", "_scenes": ["Extra"]})");
         over.Write("scenes/Extra.scene.json", R"({"objects": [{"template": "Enemy", "name": "Lone"}]})");
         db.SetRoot(DataDir());
     }
@@ -52,7 +53,10 @@ TEST_F(Overlay, ItsFilesWinWhatOnlyItHasIsFoundAndTheRestComesFromTheFolder) {
     ASSERT_NE(SceneManager::LoadScene("Level"), nullptr) << "a scene of the folder";
     EXPECT_EQ(HpOf("Enemy A"), 7) << "its instances are made from the overlay's template";
     ASSERT_TRUE(db.HasSceneFile("Extra"));
-    ASSERT_NE(SceneManager::LoadScene("Extra"), nullptr) << "a scene only the overlay has, in its list";
+    EXPECT_EQ(db.GetSceneList().BuildIndexOf("Extra"), 3)
+        << "after the folder's scenes, which keep their numbers";
+    EXPECT_EQ(db.GetSceneList().BuildIndexOf("Sampler"), 2);
+    ASSERT_NE(SceneManager::LoadScene("Extra"), nullptr) << "a scene only the overlay has, listed by it";
     EXPECT_EQ(HpOf("Lone"), 7);
     EXPECT_EQ(Resources::Load<Tuning>("Tuning")->_throwPower, 12.5f) << "a resource of the folder";
     EXPECT_EQ(AssetRoot::FileFor("scenes", "Extra", ".scene.json"), over.Dir() + "/scenes/Extra.scene.json");
@@ -61,7 +65,9 @@ TEST_F(Overlay, ItsFilesWinWhatOnlyItHasIsFoundAndTheRestComesFromTheFolder) {
     // Without it, the folder alone again: nothing read through the overlay is kept.
     db.SetOverlay("");
     EXPECT_FALSE(db.HasSceneFile("Extra"));
+    EXPECT_EQ(db.GetSceneList().Count(), 3);
     EXPECT_EQ(SceneManager::LoadScene("Extra"), nullptr) << "not in the folder's own scene list";
+    EXPECT_EQ(log.ErrorCount(), 1) << "only that refusal: a list without an extension is no fault";
     ASSERT_NE(SceneManager::LoadScene("Level"), nullptr);
     EXPECT_EQ(HpOf("Enemy A"), 3);
 }
@@ -79,9 +85,18 @@ TEST_F(Overlay, TheCheckerChecksBothAsOneAndNamesTheFileAtFault) {
     ASSERT_EQ(both.faults.size(), 1u) << both.faults[0];
     EXPECT_EQ(both.faults[0].rfind(over.Dir() + "/templates/Broken.template.json: ", 0), 0u)
         << both.faults[0];
-    EXPECT_EQ(both.filesChecked, alone.filesChecked + 2)
-        << "the overlay's new files count, its replacements don't";
-    EXPECT_TRUE(both.warnings.empty()) << "Extra is in the overlay's scene list";
+    EXPECT_EQ(both.filesChecked, alone.filesChecked + 3)
+        << "the overlay's three new files count, the template it replaces does not";
+    EXPECT_TRUE(both.warnings.empty()) << "Extra is listed by the overlay's extension";
+
+    // An extension that repeats a listed scene would leave it at its old number: a fault.
+    over.Write("resources/SceneListExtension.json",
+               R"({"type": "SceneList", "_scenes": ["Extra", "Level"]})");
+    AssetReport repeated = CheckAssets(base.Dir(), {}, over.Dir());
+    ASSERT_EQ(repeated.faults.size(), 2u);
+    EXPECT_NE(repeated.faults[1].find("SceneListExtension.json: 'Level' is in the scene list already"),
+              std::string::npos)
+        << repeated.faults[1];
 }
 
 }  // namespace
