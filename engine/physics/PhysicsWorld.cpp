@@ -249,7 +249,10 @@ struct PhysicsWorld::Impl {
             btTransform world = ColliderWorldPose(*c.col);
             if (c.owner) {
                 btTransform objectPose = c.owner->synced * c.owner->com.inverse();
-                btTransform local = objectPose.inverse() * world;
+                // The collider's place on its body comes from the transforms alone: worked out from
+                // the body's synced frame, which for a one-collider body is itself this offset,
+                // the rounding of each look fed the next and a resting body crept away.
+                btTransform local = WorldPose(c.owner->rb->GetTransform()).inverse() * world;
                 if (SamePose(local, c.local)) continue;
                 c.local = local;
                 if (c.object) {

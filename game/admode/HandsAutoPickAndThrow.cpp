@@ -13,8 +13,17 @@
 namespace game {
 
 namespace {
-// The ball waiting on the rack (a model, not a ball in play).
+// The ball waiting on the rack (a model, not a ball in play), the rack's child "Ball".
+const char* const RACK = "BallRack";
 const char* const RACK_BALL = "Ball";
+
+// Every ball in play is named "Ball" too (the template's name), so the first object of that name
+// may be an enemy's ball or the hand's own: only the one on the rack is taken.
+engine::SceneObject* FindRackBall() {
+    engine::SceneObject* rack = engine::SceneObject::Find(RACK);
+    engine::Transform* ball = rack ? rack->GetTransform().Find(RACK_BALL) : nullptr;
+    return ball ? &ball->GetSceneObject() : nullptr;
+}
 }  // namespace
 
 void HandsAutoPickAndThrow::Awake() {
@@ -29,10 +38,9 @@ void HandsAutoPickAndThrow::PickAndGrab() {
     reach.SetLink(*this);
     reach.Append(engine::Tweens::MoveLocal(t, REACH_POS, REACH_SECONDS).SetEase(engine::Ease::OutQuad));
     reach.AppendCallback([this] {
-        // Looked up first: the hand's new ball is named after its template too.
-        engine::SceneObject* rackBall = engine::SceneObject::Find(RACK_BALL);
+        // The rack's ball vanishes as the hand's own appears.
         if (PlayerHandAd* right = _rightHand.Get()) right->GenerateBall();
-        if (rackBall) engine::Destroy(*rackBall);
+        if (engine::SceneObject* rackBall = FindRackBall()) engine::Destroy(*rackBall);
     });
     reach.Append(engine::Tweens::MoveLocal(t, REST_POS, REACH_SECONDS).SetEase(engine::Ease::OutQuad));
 }

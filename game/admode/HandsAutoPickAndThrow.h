@@ -24,7 +24,8 @@ class HandsAutoPickAndThrow : public engine::Behaviour {
     /// The power of every throw of this shot.
     static constexpr float THROW_POWER = 6.0f;
 
-    /// The reach: out to the rack, the rack's ball becomes the hand's own, and back.
+    /// The reach: out to the rack, the rack's ball (child "Ball" of "BallRack") becomes the
+    /// hand's own, and back.
     void PickAndGrab();
     /// Throws the held ball at `targetPos` (when the hand holds one and is not throwing).
     void ThrowToTarget(engine::Vec3 targetPos);

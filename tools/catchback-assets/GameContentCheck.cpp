@@ -8,7 +8,10 @@
 #include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/core/BuildSettings.h"
 #include "game/core/SceneName.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelDatabase.h"
@@ -23,10 +26,11 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> CheckGameContent(const std::string& dir) {
+std::vector<std::string> CheckGameContent(const std::string& dir, const std::string& overlay) {
     engine::Engine engine;
     engine::AssetDatabase& db = engine.GetSystem<engine::AssetDatabase>();
     db.SetRoot(dir);
+    db.SetOverlay(overlay);
     // Format faults of the files were reported by the engine's check already; so were the
     // settings holder's own errors, which say the same as the faults below.
     db.SetFaultSink([](const std::string&) {});
@@ -78,4 +82,19 @@ std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Sc
     if (!game::LevelScene::IsLevelName(name) || game::LevelScene::FindRoot(scene)) return {};
     return {"/objects: a level scene needs a root object named \"" +
             std::string(game::LevelScene::ROOT_NAME) + "\""};
+}
+
+std::vector<std::string> CheckBuildFlags(const engine::Scene& scene, bool adCapture) {
+    std::vector<std::string> faults;
+    for (engine::SceneObject* root : scene.RootObjects())
+        for (game::BuildSettings* settings : root->GetComponentsInChildren<game::BuildSettings>(true)) {
+            if (settings->FacebookAdModeField() == adCapture) continue;
+            const std::string name = settings->GetSceneObject().Name();
+            faults.push_back(adCapture ? "/objects: '" + name +
+                                             "' leaves the ad-capture flag off in the ad-capture content"
+                                       : "/objects: '" + name +
+                                             "' has the ad-capture flag on; shipped content keeps it off "
+                                             "(the ad-capture build turns it on through assets-admode)");
+        }
+    return faults;
 }

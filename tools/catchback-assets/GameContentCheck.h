@@ -15,8 +15,15 @@ class Scene;
 /// - the launch and main scenes must be in the scene list and have files;
 /// - the level list must be playable (LevelDatabase::Faults), each entry in the scene list and
 ///   with a scene file.
-std::vector<std::string> CheckGameContent(const std::string& dir);
+/// With an `overlay` (a variant's content, such as the ad-capture build's) the content is the two
+/// together, as that build reads it.
+std::vector<std::string> CheckGameContent(const std::string& dir, const std::string& overlay = {});
 
 /// The rule for built scenes (an engine::SceneRule): a scene with a level name needs a level
 /// root (LevelScene).
 std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Scene& scene);
+
+/// The rule for the build flags in built scenes: shipped content keeps the ad-capture flag off
+/// in every BuildSettings (only the ad-capture build's overlay turns it on), and the ad-capture
+/// content (`adCapture`) has it on in every one.
+std::vector<std::string> CheckBuildFlags(const engine::Scene& scene, bool adCapture);

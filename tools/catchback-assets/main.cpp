@@ -1,25 +1,46 @@
-// catchback-assets check [DIR]: loads every scene, template and resource under DIR (default
-// "assets") without running the game, applies the game's own rules (settings, start-up scenes,
-// level list, level scenes), and prints each fault. Exit status 1 when there is one.
+// catchback-assets check [DIR] [--overlay OVER]: loads every scene, template and resource under
+// DIR (default "assets") without running the game, applies the game's own rules (settings,
+// start-up scenes, level list, level scenes, build flags), and prints each fault. Exit status 1
+// when there is one. With --overlay the content checked is DIR with OVER laid over it, as the
+// ad-capture build reads it (assets-admode), and the ad-capture flag must be on, not off.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GameContentCheck.h"
 #include "engine/assets/AssetChecker.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
-    if (command != "check" || argc > 3) {
-        std::fprintf(stderr, "usage: catchback-assets check [DIR]\n");
+    std::string dir = "assets", overlay;
+    bool usage = command != "check", dirGiven = false;
+    for (int i = 2; i < argc && !usage; ++i) {
+        const std::string a = argv[i];
+        if (a == "--overlay" && i + 1 < argc && overlay.empty())
+            overlay = argv[++i];
+        else if (!a.empty() && a[0] != '-' && !dirGiven)
+            dir = a, dirGiven = true;
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: catchback-assets check [DIR] [--overlay DIR]\n");
         return 2;
     }
-    std::string dir = argc > 2 ? argv[2] : "assets";
     // The faults are printed once below; the log would repeat them.
     engine::Log::SetEchoToStderr(false);
-    engine::AssetReport report = engine::CheckAssets(dir, CheckLevelScene);
-    for (std::string& fault : CheckGameContent(dir))
+    const bool adCapture = !overlay.empty();
+    auto sceneRule = [adCapture](std::string_view name, const engine::Scene& scene) {
+        std::vector<std::string> faults = CheckLevelScene(name, scene);
+        for (std::string& fault : CheckBuildFlags(scene, adCapture))
+            faults.push_back(std::move(fault));
+        return faults;
+    };
+    engine::AssetReport report = engine::CheckAssets(dir, sceneRule, overlay);
+    for (std::string& fault : CheckGameContent(dir, overlay))
         report.faults.push_back(std::move(fault));
     for (auto& w : report.warnings)
         std::printf("warning: %s\n", w.c_str());
