@@ -36,6 +36,7 @@ test-dev: deps
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 	./build/dev/catchback-assets check assets
+	./build/dev/catchback-assets check assets --overlay assets-admode
 
 test-asan: deps
 	cmake --preset asan >/dev/null
@@ -51,6 +52,13 @@ BENCH_CPU ?=
 bench: release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; \
 		$(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) $$b --benchmark_min_time=$(BENCH_MIN_TIME); done
+
+# The ad-capture variant: build/admode/catchback plays the capture set-ups of assets-admode/,
+# e.g. build/admode/catchback --scene AdShot-PickAndThrow (see docs/design.md, the ad-capture variant).
+.PHONY: admode
+admode: deps
+	cmake --preset admode >/dev/null
+	cmake --build --preset admode -j $(JOBS)
 
 format:
 	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -147,7 +147,16 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          [](const fs::path& a) {
              Edit(a / "templates/Ball.template.json", R"("_touchArea": "TouchArea",)", "");
          },
-         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not set"},
+         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not "
+         "set"},
+        // The ad-capture build lays its own flags over these; shipped, the flag stays off.
+        {"the ad-capture flag on",
+         [](const fs::path& a) {
+             Edit(a / "templates/BuildSettings.template.json", R"("_facebookAdMode": false)",
+                  R"("_facebookAdMode": true)");
+         },
+         "/scenes/Main.scene.json: /objects: 'BuildSettings' has the ad-capture flag on; shipped content "
+         "keeps it off"},
         {"a hand without its holding point",
          [](const fs::path& a) {
              Edit(a / "templates/RightHand.template.json", R"("_grabbedBallPos": "GrabbedBallPos",)", "");
