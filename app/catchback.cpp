@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,9 +174,20 @@ int ExitCode(engine::Engine& engine, int loopCode) {
     return loopCode;
 }
 
-}  // namespace
+// A run of a given number of frames is a check that the game reaches play.
+int LevelCheck(int code, bool levelLoaded, int frames) {
+    if (code != 0 || levelLoaded) return code;
+    TellPlayer("no level loaded in " + std::to_string(frames) + " frames");
+    return 1;
+}
 
-int main(int argc, char** argv) {
+// What a run keeps: on the heap, because in the browser the frames run after main has returned.
+struct Session {
+    bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
+    engine::Engine engine;
+};
+
+int Run(int argc, char** argv) {
     // The platform flags first; CLI11 sees the rest.
     engine::PlatformOptions platform;
     std::vector<std::string> rest;
@@ -247,6 +259,11 @@ int main(int argc, char** argv) {
 
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
     engine::PlayerPrefs::SetNoticeHandler(TellPlayer);
+#if defined(__EMSCRIPTEN__)
+    // The data folder is in memory until copied to the browser's storage: every committed write
+    // is copied at once, so closing the tab right after it loses nothing.
+    engine::PlayerPrefs::SetCommitHandler(engine::SyncPersistentData);
+#endif
 
     if (save->parsed()) {
         if (show->parsed()) return Print(game::SaveCommands::Show(raw));
@@ -275,8 +292,8 @@ int main(int argc, char** argv) {
 #ifdef CATCHBACK_AD_CAPTURE_BUILD
     adCapture = true;
 #endif
-    bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
-    engine::Engine engine;
+    auto session = std::make_unique<Session>();
+    engine::Engine& engine = session->engine;
     if (adCapture && !UseAdCaptureContent(engine)) return 1;
     if (!PreparePlay(engine, play, std::move(script))) return 2;
     // Every label needs its face: a missing font stops the game before anything is shown.
@@ -286,10 +303,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     game::RuntimeInitializer::InitBeforeSceneLoad();
-    game::InGameEvents::SetGameEventTracer([&levelLoaded, traceEvents](game::GameEventType e) {
-        if (e == game::GameEventType::LevelLoaded) levelLoaded = true;
-        if (traceEvents) Trace("event", game::GameEventTypeName(e));
-    });
+    game::InGameEvents::SetGameEventTracer(
+        [loaded = &session->levelLoaded, traceEvents](game::GameEventType e) {
+            if (e == game::GameEventType::LevelLoaded) *loaded = true;
+            if (traceEvents) Trace("event", game::GameEventTypeName(e));
+        });
     if (traceEvents) {
         game::InGameEvents::SetInputEventTracer(
             [](game::InputEventType e) { Trace("input", game::InputEventTypeName(e)); });
@@ -314,12 +332,6 @@ int main(int argc, char** argv) {
         TellPlayer("the first scene \"" + firstScene + "\" could not be loaded");
         return 1;
     }
-    // A run of a given number of frames is a check that the game reaches play.
-    auto levelCheck = [&](int code) {
-        if (code != 0 || levelLoaded) return code;
-        TellPlayer("no level loaded in " + std::to_string(frames) + " frames");
-        return 1;
-    };
 
     if (headless) {
         engine.RunFrames(frames);
@@ -327,13 +339,32 @@ int main(int argc, char** argv) {
             TellPlayer(sceneFailure);
             return 1;
         }
-        return levelCheck(ExitCode(engine, 0));
+        return LevelCheck(ExitCode(engine, 0), session->levelLoaded, frames);
     }
-    if (app.count("--frames")) platform.maxFrames = frames;
+    const bool countedFrames = app.count("--frames") > 0;
+    if (countedFrames) platform.maxFrames = frames;
     // Pictures for tests and people are taken silently; a real window plays sound.
     if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
+#if defined(__EMSCRIPTEN__)
+    Session* kept = session.release();  // the page ends with it
+    engine::RunBrowserLoop(engine, platform, [kept, countedFrames, frames](int loopCode) {
+        int code = ExitCode(kept->engine, loopCode);
+        return countedFrames ? LevelCheck(code, kept->levelLoaded, frames) : code;
+    });
+#else
     int code = ExitCode(engine, engine::RunPlatformLoop(engine, platform));
     if (code != 0 && !platform.recordFramesDir.empty())
         TellPlayer("--record-frames: the recording stopped before its end");
-    return app.count("--frames") ? levelCheck(code) : code;
+    return countedFrames ? LevelCheck(code, session->levelLoaded, frames) : code;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Run(argc, argv);
+#if defined(__EMSCRIPTEN__)
+    engine::ReportExitToPage(code);
+#endif
+    return code;
 }

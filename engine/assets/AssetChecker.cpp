@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/SceneList.h"
 #include "engine/assets/Template.h"
 #include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -46,7 +48,8 @@ std::vector<std::string> Names(const fs::path& folder, const std::string& suffix
 }
 }  // namespace
 
-AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, const std::string& overlay) {
+AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, const ObjectRule& objectRule,
+                        const std::string& overlay) {
     AssetReport report;
     Engine engine;
     AssetDatabase& db = engine.GetSystem<AssetDatabase>();
@@ -77,16 +80,16 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
         return all;
     };
     const auto resources = namesOf("resources", ".json", true);
-    const auto templates = namesOf("templates", ".template.json", false);
+    const auto templates = namesOf("templates", ".template.json", true);
     const auto scenes = namesOf("scenes", ".scene.json", false);
     for (const std::string& path : notFiles)
         report.faults.push_back(path + ": is not a file");
-    AssetRoot& root = engine.GetSystem<AssetRoot>();
+    AssetRoot& assetRoot = engine.GetSystem<AssetRoot>();
 
     for (const std::string& name : resources) {
         ++report.filesChecked;
         if (!AssetRoot::IsSafeName(name)) {
-            report.faults.push_back(root.Resolve("resources/" + name + ".json") +
+            report.faults.push_back(assetRoot.Resolve("resources/" + name + ".json") +
                                     ": the name cannot be loaded");
             continue;
         }
@@ -94,11 +97,16 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
     }
     for (const std::string& name : templates) {
         ++report.filesChecked;
-        if (auto t = db.LoadTemplate(name)) db.BuildTemplate(*t, nullptr, nullptr, nullptr, false);
+        if (auto t = db.LoadTemplate(name))
+            db.CheckTemplate(*t, [&](SceneObject& root, const BuildOrigins& origins) {
+                if (!objectRule) return;
+                for (std::string& fault : objectRule(root, origins))
+                    report.faults.push_back(std::move(fault));
+            });
     }
     // Without it the scene manager refuses every name.
     if (!std::dynamic_pointer_cast<const SceneList>(db.LoadResource("SceneList")))
-        report.faults.push_back(root.Resolve("resources/SceneList.json") +
+        report.faults.push_back(assetRoot.Resolve("resources/SceneList.json") +
                                 ": the scene list is missing or faulty; no scene can be loaded");
     const SceneList& list = db.GetSceneList();
     // An extension's scenes are numbered after the list's; a name it repeats would be ignored.
@@ -108,24 +116,32 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
                 for (const std::string& name : more->Names())
                     if (main->BuildIndexOf(name) >= 0)
                         report.faults.push_back(
-                            root.Resolve(std::string("resources/") + SceneList::EXTENSION + ".json") + ": '" +
-                            name + "' is in the scene list already");
+                            assetRoot.Resolve(std::string("resources/") + SceneList::EXTENSION + ".json") +
+                            ": '" + name + "' is in the scene list already");
     for (const std::string& name : scenes) {
         ++report.filesChecked;
-        const std::string file = root.Resolve("scenes/" + name + ".scene.json");
+        const std::string file = assetRoot.Resolve("scenes/" + name + ".scene.json");
         if (list.BuildIndexOf(name) < 0)
             report.warnings.push_back(file + ": not in the scene list, so it can never load");
         Scene& scratch = engine.CreateScene(name);
-        db.BuildScene(scratch, name, false, [&] {
-            if (!sceneRule) return;
-            for (const std::string& fault : sceneRule(name, scratch))
-                report.faults.push_back(file + ": " + fault);
-        });
+        BuildOrigins origins;
+        db.BuildScene(
+            scratch, name, false,
+            [&] {
+                if (sceneRule)
+                    for (const std::string& fault : sceneRule(name, scratch))
+                        report.faults.push_back(file + ": " + fault);
+                if (objectRule)
+                    for (SceneObject* root : scratch.RootObjects())
+                        for (std::string& fault : objectRule(*root, origins))
+                            report.faults.push_back(std::move(fault));
+            },
+            &origins);
         engine.CloseScene(scratch);
     }
     for (const std::string& name : list.Names())
         if (!AssetRoot::IsSafeName(name))
-            report.faults.push_back(root.Resolve("resources/SceneList.json") + ": '" + name +
+            report.faults.push_back(assetRoot.Resolve("resources/SceneList.json") + ": '" + name +
                                     "' is not a valid scene name");
     Log::RemoveListener(token);
     return report;

@@ -11,6 +11,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/NumberText.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -26,8 +27,9 @@ using Json = nlohmann::ordered_json;
 double Tidy(float f) {
     if (f == 0.0f) return 0.0;  // also turns -0 into 0
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof(buf) - 1, f);
-    *r.ptr = '\0';
+    char* end = NumberText::WriteShortest(buf, buf + sizeof(buf) - 1, f);
+    if (!end) return f;
+    *end = '\0';
     return std::strtod(buf, nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+#if !defined(__EMSCRIPTEN__)
 int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
     WindowSettings settings;
     settings.width = options.width;
@@ -94,5 +95,7 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
     }
     return exitCode;
 }
+
+#endif
 
 }  // namespace engine

@@ -274,9 +274,11 @@ std::string Font::CheckInstalled(AssetDatabase& db) {
     for (auto& e : fs::directory_iterator(folder, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
-    // The loader's own faults name the file; they are collected here into the one message.
+    // The loader's own faults name the file; they are collected here into the one message. A
+    // face that refers to a broken one (its bold or fallback) fails too, but says nothing new.
     int token = Log::AddListener([&](const std::string& text, const std::string&, LogLevel level) {
         if (level != LogLevel::Error && level != LogLevel::Exception) return;
+        if (text.find("font file") == std::string::npos && text.find("icon '") == std::string::npos) return;
         if (!missing.empty()) missing += "\n";
         missing += text;
     });

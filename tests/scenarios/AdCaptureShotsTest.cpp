@@ -116,7 +116,9 @@ TEST_F(AdCaptureShotsTest, TheCheckerTakesTheAdCaptureContentAsThatBuildReadsIt)
     fs::remove(copy / "templates/BuildSettings.template.json");
     testsupport::ProgramRun off = check(copy);
     EXPECT_EQ(off.exitCode, 1) << off.output;
-    EXPECT_NE(off.output.find("'BuildSettings' leaves the ad-capture flag off in the ad-capture content"),
+    EXPECT_NE(off.output.find((source / "assets").string() +
+                              "/templates/BuildSettings.template.json: /components/0/_facebookAdMode: the "
+                              "ad-capture flag is off in the ad-capture content"),
               std::string::npos)
         << off.output;
 }

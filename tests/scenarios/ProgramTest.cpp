@@ -282,4 +282,18 @@ TEST_F(ProgramTest, OffscreenPicturesAtLateFramesTakeNoMoreMemoryThanEarlyOnes) 
         << "peak memory at frame 60: " << peak[0] << " KB, at frame 1200: " << peak[1] << " KB";
 }
 
+TEST_F(ProgramTest, AMissingFontFileStopsStartUpWithOneMessageNamingIt) {
+    const fs::path folder = _dir / "game";
+    fs::create_directories(folder);
+    fs::copy(std::string(CATCHBACK_SOURCE_DIR) + "/assets", folder / "assets", fs::copy_options::recursive);
+    std::ofstream(folder / "assets/resources/Fonts/Icons.json")
+        << R"({"type": "Font", "_file": "/usr/share/fonts/truetype/no-such-package/Missing.ttf"})";
+    std::string output;
+    EXPECT_EQ(testsupport::RunProgramIn(folder, _game,
+                                        "--headless --frames 30 --data-dir '" + _dir.string() + "'", output),
+              1);
+    EXPECT_EQ(PlayerLines(output, "Missing.ttf"), 1) << output;
+    EXPECT_EQ(output.find("event LevelLoaded"), std::string::npos) << "nothing started";
+}
+
 }  // namespace

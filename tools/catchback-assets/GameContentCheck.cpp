@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneList.h"
 #include "engine/runtime/AssetRoot.h"
@@ -12,10 +13,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/BuildSettings.h"
+#include "game/core/LayerNo.h"
 #include "game/core/SceneName.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelDatabase.h"
+#include "game/enemy/EnemyCore.h"
 #include "game/level/LevelScene.h"
+#include "game/player/LockOnTarget.h"
 
 namespace {
 
@@ -84,17 +88,36 @@ std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Sc
             std::string(game::LevelScene::ROOT_NAME) + "\""};
 }
 
-std::vector<std::string> CheckBuildFlags(const engine::Scene& scene, bool adCapture) {
+std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const engine::BuildOrigins& origins) {
     std::vector<std::string> faults;
-    for (engine::SceneObject* root : scene.RootObjects())
-        for (game::BuildSettings* settings : root->GetComponentsInChildren<game::BuildSettings>(true)) {
-            if (settings->FacebookAdModeField() == adCapture) continue;
-            const std::string name = settings->GetSceneObject().Name();
-            faults.push_back(adCapture ? "/objects: '" + name +
-                                             "' leaves the ad-capture flag off in the ad-capture content"
-                                       : "/objects: '" + name +
-                                             "' has the ad-capture flag on; shipped content keeps it off "
-                                             "(the ad-capture build turns it on through assets-admode)");
-        }
+    for (const game::EnemyCore* core : root.GetComponentsInChildren<game::EnemyCore>(true)) {
+        const game::LockOnTarget* target = core->GetLockOnTarget();
+        if (!target) continue;  // a required field: the loader refuses the file itself
+        const engine::SceneObject& enemy = core->GetSceneObject();
+        const engine::SceneObject& holder = target->GetSceneObject();
+        const std::string at =
+            origins.Where(*core, "_lockOnTarget") + ": the lock-on target '" + holder.Name();
+        if (holder.Layer() != game::LayerNo::LOCK_ON_TARGET)
+            faults.push_back(at + "' is not on the LockOnTarget layer, so the aim never finds '" +
+                             enemy.Name() + "'");
+        else if (&holder == &enemy || !holder.GetTransform().IsChildOf(enemy.GetTransform()))
+            faults.push_back(at + "' is not a child of '" + enemy.Name() +
+                             "', so a ball that hits the enemy cannot find it");
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckBuildFlags(const engine::SceneObject& root, const engine::BuildOrigins& origins,
+                                         bool adCapture) {
+    std::vector<std::string> faults;
+    for (const game::BuildSettings* settings : root.GetComponentsInChildren<game::BuildSettings>(true)) {
+        if (settings->FacebookAdModeField() == adCapture) continue;
+        const std::string at = origins.Where(*settings, "_facebookAdMode");
+        faults.push_back(adCapture
+                             ? at + ": the ad-capture flag is off in the ad-capture content, which would "
+                                    "then film with the game's own cameras"
+                             : at + ": the ad-capture flag is on in shipped content; only the ad-capture "
+                                    "build turns it on (assets-admode)");
+    }
     return faults;
 }

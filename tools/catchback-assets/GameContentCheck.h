@@ -5,8 +5,10 @@
 #include <vector>
 
 namespace engine {
+class BuildOrigins;
 class Scene;
-}
+class SceneObject;
+}  // namespace engine
 
 /// The game's own rules for its content under `dir`, on top of the file format the engine
 /// checks; each is something that would stop the game from starting or a listed level from
@@ -23,7 +25,13 @@ std::vector<std::string> CheckGameContent(const std::string& dir, const std::str
 /// root (LevelScene).
 std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Scene& scene);
 
-/// The rule for the build flags in built scenes: shipped content keeps the ad-capture flag off
-/// in every BuildSettings (only the ad-capture build's overlay turns it on), and the ad-capture
-/// content (`adCapture`) has it on in every one.
-std::vector<std::string> CheckBuildFlags(const engine::Scene& scene, bool adCapture);
+/// The rule for what templates and scenes build (an engine::ObjectRule): every enemy's lock-on
+/// target is a child of the enemy on the lock-on layer, where the aim's ray finds it and a ball
+/// that hits the enemy finds it below what it hit. Faults name the EnemyCore's _lockOnTarget.
+std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const engine::BuildOrigins& origins);
+
+/// The rule for the build flags in what templates and scenes build: shipped content keeps the
+/// ad-capture flag off in every BuildSettings (only the ad-capture build's overlay turns it on),
+/// and the ad-capture content (`adCapture`) has it on in every one. Faults name the flag's value.
+std::vector<std::string> CheckBuildFlags(const engine::SceneObject& root, const engine::BuildOrigins& origins,
+                                         bool adCapture);

@@ -81,7 +81,7 @@ TEST_F(Overlay, TheCheckerChecksBothAsOneAndNamesTheFileAtFault) {
     AssetReport alone = CheckAssets(base.Dir());
     ASSERT_FALSE(alone.faults.empty());
 
-    AssetReport both = CheckAssets(base.Dir(), {}, over.Dir());
+    AssetReport both = CheckAssets(base.Dir(), {}, {}, over.Dir());
     ASSERT_EQ(both.faults.size(), 1u) << both.faults[0];
     EXPECT_EQ(both.faults[0].rfind(over.Dir() + "/templates/Broken.template.json: ", 0), 0u)
         << both.faults[0];
@@ -92,7 +92,7 @@ TEST_F(Overlay, TheCheckerChecksBothAsOneAndNamesTheFileAtFault) {
     // An extension that repeats a listed scene would leave it at its old number: a fault.
     over.Write("resources/SceneListExtension.json",
                R"({"type": "SceneList", "_scenes": ["Extra", "Level"]})");
-    AssetReport repeated = CheckAssets(base.Dir(), {}, over.Dir());
+    AssetReport repeated = CheckAssets(base.Dir(), {}, {}, over.Dir());
     ASSERT_EQ(repeated.faults.size(), 2u);
     EXPECT_NE(repeated.faults[1].find("SceneListExtension.json: 'Level' is in the scene list already"),
               std::string::npos)

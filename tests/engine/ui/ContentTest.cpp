@@ -236,6 +236,11 @@ TEST(FontTest, AMissingFontFileStopsStartUpWithOneMessageNamingIt) {
 
     assets.Write("resources/Fonts/Icons.json",
                  R"({"type": "Font", "_file": "/usr/share/fonts/truetype/gone/Gone.ttf"})");
+    // The default face falls back on the missing one: that is no second missing file.
+    assets.Write(
+        "resources/Fonts/Default.json",
+        R"({"type": "Font", "_file": "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf",
+                     "_fallback": "Fonts/Icons"})");
     Engine fresh;
     AssetDatabase& db2 = fresh.GetSystem<AssetDatabase>();
     db2.SetRoot(assets.Dir());
