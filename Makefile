@@ -37,6 +37,7 @@ test-dev: deps
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 	./build/dev/catchback-assets check assets
+	./build/dev/catchback-assets check assets --overlay assets-admode
 
 test-asan: deps
 	cmake --preset asan >/dev/null
@@ -76,6 +77,13 @@ test-web: web-build deps
 	cmake --build --preset dev -j $(JOBS) --target catchback
 	$(WEB_ENV) ctest --preset web -j $(JOBS)
 	node --no-experimental-fetch --test web/tests/serve.test.mjs web/tests/browser.test.mjs
+
+# The ad-capture variant: build/admode/catchback plays the capture set-ups of assets-admode/,
+# e.g. build/admode/catchback --scene AdShot-PickAndThrow (see docs/design.md, the ad-capture variant).
+.PHONY: admode
+admode: deps
+	cmake --preset admode >/dev/null
+	cmake --build --preset admode -j $(JOBS)
 
 format:
 	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,22 +1,28 @@
 // The game's program: argument parsing and start-up only.
 //
 //   catchback [--headless [--frames N]] [--offscreen] [--windowed WxH] [--fullscreen] [--fixed-step]
-//             [--screenshot FILE --at-frame N] [--data-dir DIR] [--trace-events]
-//             [--input-script FILE] [--record-input FILE] [--seed N] [--level NAME] [--stats]
+//             [--screenshot FILE --at-frame N] [--record-frames DIR] [--data-dir DIR] [--trace-events]
+//             [--input-script FILE] [--record-input FILE] [--seed N] [--level NAME] [--scene NAME]
+//             [--stats]
 //   catchback save show [--raw] | save set KEY VALUE [--raw] | save reset      (with --data-dir)
 //
 // A run of N frames (--headless, or --frames in the window) fails when no level loaded in it.
 // Messages for the player go to stderr as "catchback: ..." in every build.
+//
+// The ad-capture variant is this program reading the shipped content with assets-admode/ laid
+// over it: built so by the admode preset, or asked for with --ad-capture (tests).
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneList.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/SoundEffects.h"
 #include "engine/input/InputScript.h"
@@ -27,6 +33,7 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Font.h"
@@ -64,7 +71,7 @@ void Trace(const char* channel, std::string_view name) {
 
 // Straight to a level, scripted or recorded input, fixed random numbers (tests, testers, replays).
 struct PlayOptions {
-    std::string inputScript, recordInput, level;
+    std::string inputScript, recordInput, level, scene;
     std::uint64_t seed = 0;
     CLI::Option* seeded = nullptr;
 };
@@ -75,6 +82,7 @@ void AddPlayOptions(CLI::App& app, PlayOptions& o) {
     app.add_option("--record-input", o.recordInput, "write the player's finger (or mouse) as such a script");
     o.seeded = app.add_option("--seed", o.seed, "seed the engine's random numbers");
     app.add_option("--level", o.level, "play this level scene, stored as the current level");
+    app.add_option("--scene", o.scene, "start in this scene of the scene list instead of \"Launch\"");
 }
 
 // Before the first scene loads; false (with a message) when the run must not start.
@@ -91,6 +99,17 @@ bool PreparePlay(engine::Engine& engine, const PlayOptions& o, engine::InputScri
             return false;
         }
     }
+    if (!o.scene.empty()) {
+        engine::AssetDatabase& db = engine.GetSystem<engine::AssetDatabase>();
+        if (db.GetSceneList().BuildIndexOf(o.scene) < 0) {
+            TellPlayer("--scene: \"" + o.scene + "\" is not in the scene list");
+            return false;
+        }
+        if (!db.HasSceneFile(o.scene)) {
+            TellPlayer("--scene: the scene \"" + o.scene + "\" has no scene file");
+            return false;
+        }
+    }
     engine::InputSystem& input = engine.GetSystem<engine::InputSystem>();
     if (!o.inputScript.empty()) input.PlayScript(std::move(script));
     if (!o.recordInput.empty()) {
@@ -103,6 +122,39 @@ bool PreparePlay(engine::Engine& engine, const PlayOptions& o, engine::InputScri
         input.RecordTo(std::move(writer));
     }
     if (!o.level.empty()) game::Data::SetCurrentLevel(o.level);
+    return true;
+}
+
+// The folder a recording of frames goes to, made when missing; false (with the reason) when it
+// cannot be made or written to.
+bool PrepareFrameFolder(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        why = ec ? ec.message() : "it is not a folder";
+        return false;
+    }
+    // Written to at once, so a folder the run cannot write to is refused before anything runs.
+    const std::filesystem::path probe = std::filesystem::path(dir) / ".catchback-write-test";
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) {
+        why = "it cannot be written to";
+        return false;
+    }
+    std::fclose(f);
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+// The content of the ad-capture variant, laid over the shipped content.
+bool UseAdCaptureContent(engine::Engine& engine) {
+    const std::string overlay = engine::AssetRoot::DefaultFolder("assets-admode");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(overlay, ec)) {
+        TellPlayer("the ad-capture content folder \"" + overlay + "\" is missing");
+        return false;
+    }
+    engine.GetSystem<engine::AssetDatabase>().SetOverlay(overlay);
     return true;
 }
 
@@ -150,7 +202,7 @@ int Run(int argc, char** argv) {
     }
 
     CLI::App app{"Catchback: a one-finger catch-and-throw game"};
-    bool headless = false, traceEvents = false;
+    bool headless = false, traceEvents = false, adCapture = false;
     int frames = 600;
     std::string dataDir;
     app.add_flag("--headless", headless, "run without a window, stepping 1/60 s frames");
@@ -164,6 +216,8 @@ int Run(int argc, char** argv) {
                  "(min, median, max)");
     PlayOptions play;
     AddPlayOptions(app, play);
+    // Not listed: the admode build is the variant; tests run the dev build as the variant with it.
+    app.add_flag("--ad-capture", adCapture, "run as the ad-capture variant")->group("");
     // The window flags were taken off the command line above; they are listed for --help only.
     const char* WINDOW = "Window and pictures";
     bool listedFlag = false;
@@ -182,6 +236,10 @@ int Run(int argc, char** argv) {
         ->group(WINDOW);
     app.add_option("--at-frame", listedValue, "the frame --screenshot writes (default 1)")
         ->type_name("N")
+        ->group(WINDOW);
+    app.add_option("--record-frames", listedValue,
+                   "write every frame to DIR as frame-000001.png... (frames are then fixed 1/60 s)")
+        ->type_name("DIR")
         ->group(WINDOW);
 
     bool raw = false;
@@ -228,8 +286,23 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", scriptError.c_str());  // before anything runs
         return 2;
     }
+    if (!platform.recordFramesDir.empty()) {
+        if (headless) {
+            TellPlayer("--record-frames draws every frame; use --offscreen instead of --headless");
+            return 2;
+        }
+        if (std::string why; !PrepareFrameFolder(platform.recordFramesDir, why)) {
+            TellPlayer("--record-frames: the folder \"" + platform.recordFramesDir +
+                       "\" cannot be made: " + why);
+            return 2;
+        }
+    }
+#ifdef CATCHBACK_AD_CAPTURE_BUILD
+    adCapture = true;
+#endif
     auto session = std::make_unique<Session>();
     engine::Engine& engine = session->engine;
+    if (adCapture && !UseAdCaptureContent(engine)) return 1;
     if (!PreparePlay(engine, play, std::move(script))) return 2;
     // Every label needs its face: a missing font stops the game before anything is shown.
     if (std::string fonts = engine::Font::CheckInstalled(engine.GetSystem<engine::AssetDatabase>());
@@ -262,8 +335,9 @@ int Run(int argc, char** argv) {
                     sceneFailure = "the scene \"" + scene + "\" could not be loaded: " + why;
                 engine.RequestQuit();
             });
-    if (!engine::SceneManager::LoadScene("Launch")) {
-        TellPlayer("the first scene \"Launch\" could not be loaded");
+    const std::string firstScene = play.scene.empty() ? "Launch" : play.scene;
+    if (!engine::SceneManager::LoadScene(firstScene)) {
+        TellPlayer("the first scene \"" + firstScene + "\" could not be loaded");
         return 1;
     }
 
@@ -306,6 +380,8 @@ int Run(int argc, char** argv) {
     }
     if (engine::Application::IsDevelopmentBuild()) engine::FrameStatsView::Create(frameStats);
     int code = printStats(ExitCode(engine, engine::RunPlatformLoop(engine, platform)));
+    if (code != 0 && !platform.recordFramesDir.empty())
+        TellPlayer("--record-frames: the recording stopped before its end");
     return countedFrames ? LevelCheck(code, session->levelLoaded, frames) : code;
 #endif
 }

@@ -48,11 +48,13 @@ std::vector<std::string> Names(const fs::path& folder, const std::string& suffix
 }
 }  // namespace
 
-AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, const ObjectRule& objectRule) {
+AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, const ObjectRule& objectRule,
+                        const std::string& overlay) {
     AssetReport report;
     Engine engine;
     AssetDatabase& db = engine.GetSystem<AssetDatabase>();
     db.SetRoot(dir);
+    db.SetOverlay(overlay);
     db.SetFaultSink([&](const std::string& text) { report.faults.push_back(text); });
     // Missing resources are warnings in the game; here every name the data uses must exist, and
     // those surface as faults of the file that names them.
@@ -60,20 +62,35 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
         if (level == LogLevel::Error || level == LogLevel::Exception) report.faults.push_back(text);
     });
 
-    fs::path root(dir);
-    if (!fs::is_directory(root)) report.faults.push_back(dir + ": no such folder");
+    std::vector<fs::path> folders{fs::path(dir)};
+    if (!overlay.empty()) folders.emplace_back(overlay);
+    for (const fs::path& folder : folders)
+        if (!fs::is_directory(folder)) report.faults.push_back(folder.string() + ": no such folder");
 
     std::vector<std::string> notFiles;
-    const auto resources = Names(root / "resources", ".json", true, notFiles);
-    const auto templates = Names(root / "templates", ".template.json", true, notFiles);
-    const auto scenes = Names(root / "scenes", ".scene.json", false, notFiles);
+    // Every name of either folder, once.
+    auto namesOf = [&](const char* area, const std::string& suffix, bool recursive) {
+        std::vector<std::string> all;
+        for (const fs::path& folder : folders) {
+            auto names = Names(folder / area, suffix, recursive, notFiles);
+            all.insert(all.end(), names.begin(), names.end());
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    };
+    const auto resources = namesOf("resources", ".json", true);
+    const auto templates = namesOf("templates", ".template.json", true);
+    const auto scenes = namesOf("scenes", ".scene.json", false);
     for (const std::string& path : notFiles)
         report.faults.push_back(path + ": is not a file");
+    AssetRoot& assetRoot = engine.GetSystem<AssetRoot>();
 
     for (const std::string& name : resources) {
         ++report.filesChecked;
         if (!AssetRoot::IsSafeName(name)) {
-            report.faults.push_back(dir + "/resources/" + name + ".json: the name cannot be loaded");
+            report.faults.push_back(assetRoot.Resolve("resources/" + name + ".json") +
+                                    ": the name cannot be loaded");
             continue;
         }
         db.LoadResource(name);
@@ -89,12 +106,21 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
     }
     // Without it the scene manager refuses every name.
     if (!std::dynamic_pointer_cast<const SceneList>(db.LoadResource("SceneList")))
-        report.faults.push_back(
-            dir + "/resources/SceneList.json: the scene list is missing or faulty; no scene can be loaded");
+        report.faults.push_back(assetRoot.Resolve("resources/SceneList.json") +
+                                ": the scene list is missing or faulty; no scene can be loaded");
     const SceneList& list = db.GetSceneList();
+    // An extension's scenes are numbered after the list's; a name it repeats would be ignored.
+    if (auto main = std::dynamic_pointer_cast<const SceneList>(db.LoadResource(SceneList::RESOURCE)))
+        if (std::binary_search(resources.begin(), resources.end(), std::string(SceneList::EXTENSION)))
+            if (auto more = std::dynamic_pointer_cast<const SceneList>(db.LoadResource(SceneList::EXTENSION)))
+                for (const std::string& name : more->Names())
+                    if (main->BuildIndexOf(name) >= 0)
+                        report.faults.push_back(
+                            assetRoot.Resolve(std::string("resources/") + SceneList::EXTENSION + ".json") +
+                            ": '" + name + "' is in the scene list already");
     for (const std::string& name : scenes) {
         ++report.filesChecked;
-        const std::string file = dir + "/scenes/" + name + ".scene.json";
+        const std::string file = assetRoot.Resolve("scenes/" + name + ".scene.json");
         if (list.BuildIndexOf(name) < 0)
             report.warnings.push_back(file + ": not in the scene list, so it can never load");
         Scene& scratch = engine.CreateScene(name);
@@ -115,7 +141,7 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, cons
     }
     for (const std::string& name : list.Names())
         if (!AssetRoot::IsSafeName(name))
-            report.faults.push_back(dir + "/resources/SceneList.json: '" + name +
+            report.faults.push_back(assetRoot.Resolve("resources/SceneList.json") + ": '" + name +
                                     "' is not a valid scene name");
     Log::RemoveListener(token);
     return report;

@@ -34,8 +34,10 @@ using ObjectRule =
 /// Loads every resource, template and scene under `dir` in a private engine, without running a
 /// frame, and collects every fault: a file that cannot be read or does not load, a missing
 /// scene list, what `sceneRule` finds in the scenes and what `objectRule` finds in what every
-/// template and scene builds.
+/// template and scene builds. With an `overlay` folder the content checked is the two together,
+/// as the game reads it (see AssetRoot::SetOverlay): every name of either folder, each from the
+/// overlay when it has the file.
 AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule = {},
-                        const ObjectRule& objectRule = {});
+                        const ObjectRule& objectRule = {}, const std::string& overlay = {});
 
 }  // namespace engine

@@ -53,6 +53,11 @@ void AssetDatabase::SetRoot(std::string root) {
     FollowRoot();
 }
 
+void AssetDatabase::SetOverlay(std::string folder) {
+    _root.SetOverlay(std::move(folder));
+    FollowRoot();
+}
+
 const std::string& AssetDatabase::Root() const {
     return _root.Folder();
 }
@@ -63,6 +68,10 @@ void AssetDatabase::FollowRoot() {
     _resources.clear();
     _templates.clear();
     _missingTemplates.clear();
+    _joinedSceneList.reset();
+    _joinedFrom[0].reset();
+    _joinedFrom[1].reset();
+    _hasSceneListExtension = -1;
 }
 
 void AssetDatabase::Fault(const std::string& text) {
@@ -84,10 +93,10 @@ std::shared_ptr<const Resource> AssetDatabase::LoadResource(std::string_view nam
         return nullptr;
     }
     if (_resourcesLoading.count(key)) {
-        Fault(Root() + "/resources/" + key + ".json: resources refer to each other in a circle");
+        Fault(_root.Resolve("resources/" + key + ".json") + ": resources refer to each other in a circle");
         return nullptr;
     }
-    std::string file = Root() + "/resources/" + key + ".json";
+    std::string file = _root.Resolve("resources/" + key + ".json");
     std::string text;
     ReadFailure why = ReadFailure::None;
     if (!ReadText(file, text, &why)) {
@@ -136,7 +145,7 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view nam
         _missingTemplates.insert(key);
         return nullptr;
     }
-    std::string file = Root() + "/templates/" + key + ".template.json";
+    std::string file = _root.Resolve("templates/" + key + ".template.json");
     std::string text;
     ReadFailure why = ReadFailure::None;
     if (!ReadText(file, text, &why)) {
@@ -160,9 +169,26 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view nam
 
 const SceneList& AssetDatabase::GetSceneList() {
     static const SceneList empty;
-    auto r = LoadResource("SceneList");
+    FollowRoot();
+    auto r = LoadResource(SceneList::RESOURCE);
     auto* list = dynamic_cast<const SceneList*>(r.get());
-    return list ? *list : empty;
+    if (!list) return empty;
+    // Most content has no extension; asked once, so a missing one is neither read nor warned of.
+    if (_hasSceneListExtension < 0) {
+        std::error_code ec;
+        _hasSceneListExtension = std::filesystem::is_regular_file(
+            _root.Resolve(std::string("resources/") + SceneList::EXTENSION + ".json"), ec);
+    }
+    if (!_hasSceneListExtension) return *list;
+    auto e = LoadResource(SceneList::EXTENSION);
+    auto* extension = dynamic_cast<const SceneList*>(e.get());
+    if (!extension) return *list;
+    if (!_joinedSceneList || _joinedFrom[0] != r || _joinedFrom[1] != e) {
+        _joinedSceneList = std::make_unique<SceneList>(SceneList::Joined(*list, *extension));
+        _joinedFrom[0] = r;
+        _joinedFrom[1] = e;
+    }
+    return *_joinedSceneList;
 }
 
 const TagsAndLayers& AssetDatabase::GetTagsAndLayers() {
@@ -174,15 +200,17 @@ const TagsAndLayers& AssetDatabase::GetTagsAndLayers() {
 bool AssetDatabase::HasSceneFile(std::string_view name) const {
     std::error_code ec;
     return AssetRoot::IsSafeName(name) &&
-           std::filesystem::is_regular_file(Root() + "/scenes/" + std::string(name) + ".scene.json", ec);
+           std::filesystem::is_regular_file(_root.Resolve("scenes/" + std::string(name) + ".scene.json"), ec);
 }
 
 bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
                                const std::function<void()>& beforeWake, BuildOrigins* origins) {
-    std::string file = Root() + "/scenes/" + std::string(name) + ".scene.json";
+    const bool safe = AssetRoot::IsSafeName(name);
+    std::string file = safe ? _root.Resolve("scenes/" + std::string(name) + ".scene.json")
+                            : Root() + "/scenes/" + std::string(name) + ".scene.json";
     std::string text;
     ReadFailure why = ReadFailure::Missing;
-    if (!AssetRoot::IsSafeName(name) || !ReadText(file, text, &why)) {
+    if (!safe || !ReadText(file, text, &why)) {
         Fault(file + ": " + (why == ReadFailure::Missing ? "no such scene file" : ReadFailureText(why)));
         return false;
     }

@@ -44,6 +44,9 @@ class AssetDatabase : public EngineSystem {
     void SetRoot(std::string root);
     /// The asset folder in use.
     const std::string& Root() const;
+    /// Lays a second folder over the asset folder (see AssetRoot::SetOverlay); "" removes it.
+    /// What was read before is forgotten.
+    void SetOverlay(std::string folder);
 
     /// Where faults go instead of the log (the asset checker collects them).
     void SetFaultSink(std::function<void(const std::string&)> sink) { _faultSink = std::move(sink); }
@@ -52,7 +55,8 @@ class AssetDatabase : public EngineSystem {
     std::shared_ptr<const Resource> LoadResource(std::string_view name);
     /// A template by name; empty (fault reported) when missing or not parsable.
     std::shared_ptr<const Template> LoadTemplate(std::string_view name);
-    /// The scene list (empty when the resource is missing).
+    /// The scene list (empty when the resource is missing), with the scenes of its extension
+    /// after it when the content has one.
     const SceneList& GetSceneList();
     /// The tag and layer names (the fallback set when the resource is missing).
     const TagsAndLayers& GetTagsAndLayers();
@@ -95,6 +99,10 @@ class AssetDatabase : public EngineSystem {
     std::set<std::string, std::less<>> _resourcesLoading;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> _templates;
     std::set<std::string, std::less<>> _missingTemplates;
+    // The scene list joined with its extension, and what it was joined from.
+    std::unique_ptr<SceneList> _joinedSceneList;
+    std::shared_ptr<const Resource> _joinedFrom[2];
+    int _hasSceneListExtension = -1;  // not looked yet
 };
 
 }  // namespace engine

@@ -15,6 +15,14 @@ int SceneList::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
+SceneList SceneList::Joined(const SceneList& first, const SceneList& more) {
+    SceneList joined;
+    joined._scenes = first._scenes;
+    for (const std::string& name : more._scenes)
+        if (joined.BuildIndexOf(name) < 0) joined._scenes.push_back(name);
+    return joined;
+}
+
 void SceneList::RegisterType(TypeRegistry& registry) {
     registry.AddResource<SceneList>("SceneList").Field("_scenes", &SceneList::_scenes);
 }

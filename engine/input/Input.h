@@ -48,6 +48,8 @@ class Input {
     static bool GetKey(Key key);
     /// Whether a key went down this frame.
     static bool GetKeyDown(Key key);
+    /// Whether a key went up this frame.
+    static bool GetKeyUp(Key key);
 };
 
 }  // namespace engine

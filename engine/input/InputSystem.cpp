@@ -62,6 +62,7 @@ const Touch* InputSystem::FindTouch(int index) const {
 
 void InputSystem::OnInput() {
     _keysDown.fill(false);
+    _keysUp.fill(false);
     const Vec2 mouseBefore = _mouse.position;
     _mouse.began = _mouse.ended = false;
     QueueScriptSteps();
@@ -98,6 +99,7 @@ void InputSystem::OnInput() {
                 _keys[Index(e.key)] = true;
                 break;
             case Kind::KeyUp:
+                if (_keys[Index(e.key)]) _keysUp[Index(e.key)] = true;
                 _keys[Index(e.key)] = false;
                 break;
         }
@@ -340,6 +342,9 @@ bool Input::GetKey(Key key) {
 }
 bool Input::GetKeyDown(Key key) {
     return Sys().KeyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return Sys().KeyUp(key);
 }
 
 }  // namespace engine

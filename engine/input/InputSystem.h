@@ -101,6 +101,9 @@ class InputSystem : public EngineSystem {
     bool KeyHeld(Key key) const { return _keys[Index(key)]; }
     /// Whether a key went down this frame.
     bool KeyDown(Key key) const { return _keysDown[Index(key)]; }
+    /// Whether a key went up this frame (a key pressed and released within one frame reports
+    /// both edges, like a quick mouse click).
+    bool KeyUp(Key key) const { return _keysUp[Index(key)]; }
 
     void OnInput() override;
     /// Before every other system, so physics and UI read this frame's input.
@@ -176,6 +179,7 @@ class InputSystem : public EngineSystem {
     static constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);
     std::array<bool, KEY_COUNT> _keys{};
     std::array<bool, KEY_COUNT> _keysDown{};
+    std::array<bool, KEY_COUNT> _keysUp{};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Context ids and command-line parsing: the platform pieces with no SDL in them.
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/GraphicsContext.h"
@@ -79,6 +80,13 @@ bool ParsePlatformArgs(int argc, const char* const* argv, PlatformOptions& optio
                 return false;
             }
             options.screenshotPath = std::string(v);
+        } else if (i > 0 && a == "--record-frames") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--record-frames needs a folder";
+                return false;
+            }
+            options.recordFramesDir = std::string(v);
         } else if (i > 0 && a == "--at-frame") {
             if (!value(v)) return false;
             int n = 0;
@@ -92,6 +100,12 @@ bool ParsePlatformArgs(int argc, const char* const* argv, PlatformOptions& optio
         }
     }
     return true;
+}
+
+std::string RecordedFramePath(const std::string& dir, std::uint64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
+    return dir + "/" + name;
 }
 
 bool HasDisplay() {

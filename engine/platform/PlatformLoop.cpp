@@ -31,6 +31,7 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
 
     InputSystem& input = engine.GetSystem<InputSystem>();
     const bool capture = !options.screenshotPath.empty();
+    const bool recording = !options.recordFramesDir.empty();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 nextDeadline = last;
@@ -40,17 +41,29 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
 
     while (!engine.QuitRequested()) {
         if (!window->PollEvents(&input)) break;
-        window->SetVSync(capture ? 0 : engine.VSyncCount());
+        window->SetVSync(capture || recording ? 0 : engine.VSyncCount());
 
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
-        // A captured picture or a replayed play must not depend on how fast this machine is.
-        if (capture || options.fixedStep) dt = 1.0f / 60.0f;
+        // A captured picture, a recording or a replayed play must not depend on how fast this
+        // machine is.
+        if (capture || recording || options.fixedStep) dt = 1.0f / 60.0f;
         if (options.beforeFrame) options.beforeFrame();
         engine.Step(dt);
         if (options.afterFrame) options.afterFrame();
         ++frames;
+
+        if (recording) {
+            window->ReadPixels(pixels);
+            const std::string file = RecordedFramePath(options.recordFramesDir, engine.FrameCount());
+            if (!WritePng(file, window->Width(), window->Height(), pixels)) {
+                // A recording with a hole in it is no recording: stop and fail.
+                Log::Error("platform: could not write " + file);
+                exitCode = 1;
+                engine.RequestQuit();
+            }
+        }
 
         if (capture && engine.FrameCount() >= static_cast<std::uint64_t>(options.atFrame)) {
             window->ReadPixels(pixels);
@@ -67,7 +80,10 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
 
         // Without vertical sync the loop sleeps to the target frame rate itself.
         int fps = engine.TargetFrameRate();
-        if (!capture && (engine.VSyncCount() <= 0 || window->IsOffscreen()) && fps > 0) {
+        // Off screen a recording goes as fast as it can; in a window it keeps to real time, so a
+        // person can play the recorded shot.
+        const bool paced = !capture && !(recording && window->IsOffscreen());
+        if (paced && (engine.VSyncCount() <= 0 || window->IsOffscreen()) && fps > 0) {
             Uint64 period = frequency / static_cast<Uint64>(fps);
             nextDeadline += period;
             Uint64 t = SDL_GetPerformanceCounter();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct PlatformOptions {
     std::string screenshotPath;
     /// The frame to capture (1 = the first frame).
     int atFrame = 1;
+    /// When set, every frame is written to this folder as frame-000001.png, frame-000002.png...
+    /// (numbered by frame), stepping fixed 1/60 s frames; the folder must exist.
+    std::string recordFramesDir;
     /// Step fixed 1/60 s frames whatever the real time (still paced to the frame rate), so a
     /// replayed play runs exactly as recorded.
     bool fixedStep = false;
@@ -36,10 +40,13 @@ struct PlatformOptions {
 bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 /// Takes the platform flags out of a command line: --windowed WxH, --offscreen, --fullscreen,
-/// --fixed-step, --screenshot FILE, --at-frame N. Everything else is returned in `rest` in order (argv[0]
-/// included). Returns false with a message in `error` for a malformed value.
+/// --fixed-step, --screenshot FILE, --at-frame N, --record-frames DIR. Everything else is returned in `rest`
+/// in order (argv[0] included). Returns false with a message in `error` for a malformed value.
 bool ParsePlatformArgs(int argc, const char* const* argv, PlatformOptions& options,
                        std::vector<std::string>& rest, std::string& error);
+
+/// The file a recording writes frame `frame` to: `<dir>/frame-<frame, six digits or more>.png`.
+std::string RecordedFramePath(const std::string& dir, std::uint64_t frame);
 
 /// Whether a display server is reachable (otherwise the loop renders off screen).
 bool HasDisplay();

@@ -11,15 +11,35 @@ std::string AssetRoot::CurrentFolder() {
     return Engine::Current().GetSystem<AssetRoot>().Folder();
 }
 
-std::string AssetRoot::DefaultFolder() {
+std::string AssetRoot::DefaultFolder(std::string_view name) {
     std::error_code ec;
-    if (std::filesystem::is_directory("assets", ec)) return "assets";
-    return std::string(CATCHBACK_SOURCE_DIR) + "/assets";
+    const std::string local(name);
+    if (std::filesystem::is_directory(local, ec)) return local;
+    return std::string(CATCHBACK_SOURCE_DIR) + "/" + local;
 }
 
 void AssetRoot::SetFolder(std::string folder) {
     _folder = std::move(folder);
     ++_generation;
+}
+
+void AssetRoot::SetOverlay(std::string folder) {
+    _overlay = std::move(folder);
+    ++_generation;
+}
+
+std::string AssetRoot::Resolve(std::string_view relative) const {
+    if (!_overlay.empty()) {
+        std::string over = _overlay;
+        over += '/';
+        over += relative;
+        std::error_code ec;
+        if (std::filesystem::exists(over, ec)) return over;
+    }
+    std::string file = _folder;
+    file += '/';
+    file += relative;
+    return file;
 }
 
 bool AssetRoot::IsSafeName(std::string_view name) {
@@ -43,13 +63,12 @@ bool AssetRoot::IsSafeName(std::string_view name) {
 
 std::string AssetRoot::FileFor(std::string_view area, std::string_view name, std::string_view suffix) {
     if (!IsSafeName(name)) return {};
-    std::string file = CurrentFolder();
-    file += '/';
-    file += area;
-    file += '/';
-    file += name;
-    file += suffix;
-    return file;
+    std::string relative(area);
+    relative += '/';
+    relative += name;
+    relative += suffix;
+    if (!Engine::HasCurrent()) return DefaultFolder() + "/" + relative;
+    return Engine::Current().GetSystem<AssetRoot>().Resolve(relative);
 }
 
 }  // namespace engine

@@ -199,6 +199,15 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          },
          "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not "
          "set"},
+        // The ad-capture build lays its own flags over these; shipped, the flag stays off.
+        {"the ad-capture flag on",
+         [](const fs::path& a) {
+             Edit(a / "templates/BuildSettings.template.json", R"("_facebookAdMode": false)",
+                  R"("_facebookAdMode": true)");
+         },
+         "/templates/BuildSettings.template.json: /components/0/_facebookAdMode: the ad-capture flag is on "
+         "in "
+         "shipped content"},
         {"a hand without its holding point",
          [](const fs::path& a) {
              Edit(a / "templates/RightHand.template.json", R"("_grabbedBallPos": "GrabbedBallPos",)", "");

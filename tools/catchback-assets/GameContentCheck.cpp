@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/core/BuildSettings.h"
 #include "game/core/LayerNo.h"
 #include "game/core/SceneName.h"
 #include "game/data/GameSetting.h"
@@ -31,10 +32,11 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> CheckGameContent(const std::string& dir) {
+std::vector<std::string> CheckGameContent(const std::string& dir, const std::string& overlay) {
     engine::Engine engine;
     engine::AssetDatabase& db = engine.GetSystem<engine::AssetDatabase>();
     db.SetRoot(dir);
+    db.SetOverlay(overlay);
     // Format faults of the files were reported by the engine's check already; so were the
     // settings holder's own errors, which say the same as the faults below.
     db.SetFaultSink([](const std::string&) {});
@@ -145,6 +147,21 @@ std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const eng
         else if (&holder == &enemy || !holder.GetTransform().IsChildOf(enemy.GetTransform()))
             faults.push_back(at + "' is not a child of '" + enemy.Name() +
                              "', so a ball that hits the enemy cannot find it");
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckBuildFlags(const engine::SceneObject& root, const engine::BuildOrigins& origins,
+                                         bool adCapture) {
+    std::vector<std::string> faults;
+    for (const game::BuildSettings* settings : root.GetComponentsInChildren<game::BuildSettings>(true)) {
+        if (settings->FacebookAdModeField() == adCapture) continue;
+        const std::string at = origins.Where(*settings, "_facebookAdMode");
+        faults.push_back(adCapture
+                             ? at + ": the ad-capture flag is off in the ad-capture content, which would "
+                                    "then film with the game's own cameras"
+                             : at + ": the ad-capture flag is on in shipped content; only the ad-capture "
+                                    "build turns it on (assets-admode)");
     }
     return faults;
 }

@@ -17,7 +17,9 @@ class SceneObject;
 /// - the launch and main scenes must be in the scene list and have files;
 /// - the level list must be playable (LevelDatabase::Faults), each entry in the scene list and
 ///   with a scene file.
-std::vector<std::string> CheckGameContent(const std::string& dir);
+/// With an `overlay` (a variant's content, such as the ad-capture build's) the content is the two
+/// together, as that build reads it.
+std::vector<std::string> CheckGameContent(const std::string& dir, const std::string& overlay = {});
 
 /// The rule for built scenes (an engine::SceneRule): a scene with a level name needs a level
 /// root that can be played from the first touch to the win (LevelScene::Faults), each fault at
@@ -28,3 +30,9 @@ std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Sc
 /// target is a child of the enemy on the lock-on layer, where the aim's ray finds it and a ball
 /// that hits the enemy finds it below what it hit. Faults name the EnemyCore's _lockOnTarget.
 std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const engine::BuildOrigins& origins);
+
+/// The rule for the build flags in what templates and scenes build: shipped content keeps the
+/// ad-capture flag off in every BuildSettings (only the ad-capture build's overlay turns it on),
+/// and the ad-capture content (`adCapture`) has it on in every one. Faults name the flag's value.
+std::vector<std::string> CheckBuildFlags(const engine::SceneObject& root, const engine::BuildOrigins& origins,
+                                         bool adCapture);

@@ -72,6 +72,31 @@ TEST(InputSystemTest, KeysGoDownOnceWhileHeld) {
     EXPECT_FALSE(Input::GetKey(Key::Digit1));
 }
 
+TEST(InputSystemTest, AKeyGoesUpOnceAndAQuickPressReportsBothEdges) {
+    Engine engine;
+    InputSystem& in = engine.GetSystem<InputSystem>();
+    in.QueueKey(Key::S, true);
+    engine.Step();
+    EXPECT_FALSE(Input::GetKeyUp(Key::S));
+    in.QueueKey(Key::S, false);
+    engine.Step();
+    EXPECT_TRUE(Input::GetKeyUp(Key::S));
+    in.QueueKey(Key::S, false);  // up again while up: no second edge
+    engine.Step();
+    EXPECT_FALSE(Input::GetKeyUp(Key::S));
+
+    // Down and up inside one frame: both edges that frame, and the key is not held after.
+    in.QueueKey(Key::Digit2, true);
+    in.QueueKey(Key::Digit2, false);
+    engine.Step();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Digit2));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Digit2));
+    EXPECT_FALSE(Input::GetKey(Key::Digit2));
+    engine.Step();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Digit2));
+    EXPECT_FALSE(Input::GetKeyUp(Key::Digit2));
+}
+
 TEST(InputSystemTest, EventsQueuedDuringAFrameApplyAtTheNextInputStep) {
     Engine engine;
     InputSystem& in = engine.GetSystem<InputSystem>();
