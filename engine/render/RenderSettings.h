@@ -25,6 +25,9 @@ class RenderSettings {
     /// The sky drawn by Sky cameras (a Sky-shader material).
     static std::shared_ptr<Material> Skybox();
     static void SetSkybox(std::shared_ptr<Material> material);
+    /// How far from the camera the light's shadows reach (they fade out over the last sixth).
+    static float ShadowDistance();
+    static void SetShadowDistance(float distance);
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@ struct SceneLook {
     float fogStart = 25.0f;
     float fogEnd = 90.0f;
     Rgba ambient{0.52f, 0.55f, 0.62f, 1.0f};
+    /// Shadows reach this far from the camera (fading out over the last part).
+    float shadowDistance = 40.0f;
     /// A Sky-shader material; null draws the default gradient.
     std::shared_ptr<Material> skybox;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class OffscreenPictureTest : public ::testing::Test {
         return At(px, window->Width() / 2, window->Height() / 2);
     }
     static engine::Rgba Corner(const std::vector<std::uint8_t>& px) { return At(px, 3, 3); }
+    /// With CATCHBACK_PICTURE_DIR set, writes the frame there as `<name>.png` to look at.
+    static void Keep(const std::vector<std::uint8_t>& px, const std::string& name) {
+        const char* dir = std::getenv("CATCHBACK_PICTURE_DIR");
+        if (dir && *dir)
+            engine::WritePng(std::string(dir) + "/" + name + ".png", window->Width(), window->Height(), px);
+    }
 
     static inline engine::Window* window = nullptr;
     static inline std::string openError;
