@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MultisampleTarget.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
@@ -82,6 +83,10 @@ class GpuPrograms {
     std::uint64_t contextId = 0;
     /// Stencil bits of the screen's framebuffer (outlines need them).
     int screenStencilBits = 0;
+    /// Samples per pixel of the screen's own framebuffer (0 or 1: none).
+    int screenSamples = 0;
+    /// Where the cameras draw the screen's picture when the screen itself has no samples.
+    MultisampleTarget screenMultisample;
 
     explicit GpuPrograms(std::uint64_t ctx) : contextId(ctx) {
         const char* defines[4] = {"#define LIT 1\n", "#define UNLIT 1\n", "#define WATER 1\n",
@@ -144,6 +149,9 @@ class GpuPrograms {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
                                               GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
         screenStencilBits = bits;
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        screenSamples = samples;
         if (bits == 0) Log::Warning("render: the screen has no stencil buffer; outlines are not drawn");
     }
 
@@ -227,10 +235,20 @@ void RenderSystem::OnRender() {
         for (std::size_t j = i; j > 0 && before(_sortedCameras[j], _sortedCameras[j - 1]); --j)
             std::swap(_sortedCameras[j], _sortedCameras[j - 1]);
     bool screenCleared = false;
+    _screenMultisampled = false;
     for (Camera* c : _sortedCameras) {
         if (!c->TargetTexture()) screenCleared = true;
         RenderCamera(*c);
     }
+    if (_screenMultisampled) {
+        // The cameras drew the screen's picture off screen with samples; it becomes the
+        // screen's, and the overlays draw over it with a cleared depth and stencil as usual.
+        _gpu->screenMultisample.ResolveTo(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    // Desktop GL can turn a multisampled screen's samples off (when anti-aliasing is off); the
+    // overlays draw with the context's default.
+    if (_gpu->screenSamples > 1 && !GraphicsContext::IsEs()) glEnable(GL_MULTISAMPLE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::Width(), Screen::Height());
     if (!screenCleared) {
@@ -261,8 +279,20 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!_gpu) return;
     const int width = camera.PixelWidth(), height = camera.PixelHeight();
     PrepareShadows(camera);
+    const int samples = _look.antiAliasing;
     if (camera.TargetTexture()) {
-        if (!camera.TargetTexture()->BindTarget()) return;
+        if (!camera.TargetTexture()->BindTarget(samples)) return;
+    } else if (_gpu->screenSamples > 1) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!GraphicsContext::IsEs()) {
+            if (samples > 1)
+                glEnable(GL_MULTISAMPLE);
+            else
+                glDisable(GL_MULTISAMPLE);
+        }
+    } else if (samples > 1 &&
+               _gpu->screenMultisample.Bind(Screen::Width(), Screen::Height(), samples, GL_RGBA8, 24)) {
+        _screenMultisampled = true;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -363,6 +393,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     glActiveTexture(GL_TEXTURE0 + GpuPrograms::SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    if (camera.TargetTexture()) camera.TargetTexture()->ResolveTarget();
 }
 
 void RenderSystem::DrawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
@@ -591,6 +622,12 @@ std::shared_ptr<Material> RenderSettings::Skybox() {
 }
 void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
     Sys().skybox = std::move(material);
+}
+int RenderSettings::AntiAliasing() {
+    return Sys().antiAliasing;
+}
+void RenderSettings::SetAntiAliasing(int samples) {
+    Sys().antiAliasing = samples > 1 ? std::min(samples, 16) : 1;
 }
 float RenderSettings::ShadowDistance() {
     return Sys().shadowDistance;

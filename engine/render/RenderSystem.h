@@ -97,6 +97,8 @@ class RenderSystem : public EngineSystem {
     /// The camera being drawn: shadow strength (0 without shadows) and the map's lookup values.
     float _shadowStrength = 0.0f;
     float _shadowTexel = 0.0f;
+    /// This frame's screen cameras draw into the multisampled stand-in for the screen.
+    bool _screenMultisampled = false;
     std::vector<Camera*> _cameras;
     std::vector<MeshRenderer*> _renderers;
     std::vector<Light*> _lights;

@@ -12,9 +12,10 @@
 
 namespace testsupport {
 
-/// A test suite that draws into one small off-screen GL window shared by its tests. A test that
-/// cannot get a context fails with the reason: a picture test must never pass by drawing nothing.
-template <int Width, int Height>
+/// A test suite that draws into one small off-screen GL window shared by its tests (with
+/// `Samples` per pixel where the system offers them). A test that cannot get a context fails
+/// with the reason: a picture test must never pass by drawing nothing.
+template <int Width, int Height, int Samples = 4>
 class OffscreenPictureTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -23,6 +24,7 @@ class OffscreenPictureTest : public ::testing::Test {
         s.height = Height;
         s.offscreen = true;
         s.resizable = false;
+        s.samples = Samples;
         window = engine::Window::Open(s, openError).release();
     }
     static void TearDownTestSuite() {
