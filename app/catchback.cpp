@@ -25,6 +25,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/services/Haptics.h"
 #include "game/core/GameEventType.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/RuntimeInitializer.h"
@@ -147,13 +148,16 @@ int main(int argc, char** argv) {
     const char* WINDOW = "Window and pictures";
     bool listedFlag = false;
     std::string listedValue;
-    app.add_flag("--offscreen", listedFlag, "render off screen (also when there is no display)")->group(WINDOW);
+    app.add_flag("--offscreen", listedFlag, "render off screen (also when there is no display)")
+        ->group(WINDOW);
     app.add_option("--windowed", listedValue, "window size in pixels (default 540x960)")
         ->type_name("WxH")
         ->group(WINDOW);
     app.add_flag("--fullscreen", listedFlag, "start in full screen")->group(WINDOW);
-    app.add_flag("--fixed-step", listedFlag, "step fixed 1/60 s frames whatever the real time")->group(WINDOW);
-    app.add_option("--screenshot", listedValue, "write a frame as PNG and quit (frames are then fixed 1/60 s)")
+    app.add_flag("--fixed-step", listedFlag, "step fixed 1/60 s frames whatever the real time")
+        ->group(WINDOW);
+    app.add_option("--screenshot", listedValue,
+                   "write a frame as PNG and quit (frames are then fixed 1/60 s)")
         ->type_name("FILE")
         ->group(WINDOW);
     app.add_option("--at-frame", listedValue, "the frame --screenshot writes (default 1)")
@@ -228,6 +232,8 @@ int main(int argc, char** argv) {
     if (app.count("--frames")) platform.maxFrames = frames;
     // Pictures for tests and people are taken silently; a real window plays sound.
     if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
+    // The window loop hands a rumble-capable game controller to the haptics while it plays.
+    platform.hapticDevice = engine::Haptics::SetDevice;
     int code = ExitCode(engine, engine::RunPlatformLoop(engine, platform));
     return app.count("--frames") ? levelCheck(code) : code;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class IHapticDevice;
 
 /// How the window loop runs: the window size, headless drawing and the screenshot to take.
 struct PlatformOptions {
@@ -26,6 +29,10 @@ struct PlatformOptions {
     int maxFrames = -1;
     /// Window title.
     std::string title = "Catchback";
+    /// Windowed play hands the first game controller that can rumble here (the game passes
+    /// Haptics::SetDevice), and nullptr before it closes the controller at exit. Unset, off
+    /// screen or when taking a screenshot, no controller is opened.
+    std::function<void(IHapticDevice*)> hapticDevice;
 };
 
 /// Parses "WxH" (e.g. "540x960"); false on anything else or a size outside 16..16384.

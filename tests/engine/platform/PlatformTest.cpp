@@ -125,7 +125,9 @@ TEST(WindowTest, AWindowOpensWithTheSamplesTheSystemOffersOrWithoutWhenItOffersN
         ASSERT_NE(window, nullptr) << error;
         EXPECT_TRUE(error.empty()) << error;
         EXPECT_LE(window->Samples(), wanted);
-        if (wanted == 0) EXPECT_EQ(window->Samples(), 0);
+        if (wanted == 0) {
+            EXPECT_EQ(window->Samples(), 0);
+        }
     }
     Screen::Reset();
 }
