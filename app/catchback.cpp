@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/Font.h"
 #include "game/core/GameEventType.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/RuntimeInitializer.h"
@@ -121,9 +123,20 @@ int ExitCode(engine::Engine& engine, int loopCode) {
     return loopCode;
 }
 
-}  // namespace
+// A run of a given number of frames is a check that the game reaches play.
+int LevelCheck(int code, bool levelLoaded, int frames) {
+    if (code != 0 || levelLoaded) return code;
+    TellPlayer("no level loaded in " + std::to_string(frames) + " frames");
+    return 1;
+}
 
-int main(int argc, char** argv) {
+// What a run keeps: on the heap, because in the browser the frames run after main has returned.
+struct Session {
+    bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
+    engine::Engine engine;
+};
+
+int Run(int argc, char** argv) {
     // The platform flags first; CLI11 sees the rest.
     engine::PlatformOptions platform;
     std::vector<std::string> rest;
@@ -189,6 +202,11 @@ int main(int argc, char** argv) {
 
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
     engine::PlayerPrefs::SetNoticeHandler(TellPlayer);
+#if defined(__EMSCRIPTEN__)
+    // The data folder is in memory until copied to the browser's storage: every committed write
+    // is copied at once, so closing the tab right after it loses nothing.
+    engine::PlayerPrefs::SetCommitHandler(engine::SyncPersistentData);
+#endif
 
     if (save->parsed()) {
         if (show->parsed()) return Print(game::SaveCommands::Show(raw));
@@ -203,37 +221,77 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", scriptError.c_str());  // before anything runs
         return 2;
     }
-    bool levelLoaded = false;  // outlives the engine, whose teardown may still trigger events
-    engine::Engine engine;
+    auto session = std::make_unique<Session>();
+    engine::Engine& engine = session->engine;
     if (!PreparePlay(engine, play, std::move(script))) return 2;
+    // Every label needs its face: a missing font stops the game before anything is shown.
+    if (std::string fonts = engine::Font::CheckInstalled(engine.GetSystem<engine::AssetDatabase>());
+        !fonts.empty()) {
+        TellPlayer(fonts);
+        return 1;
+    }
     game::RuntimeInitializer::InitBeforeSceneLoad();
-    game::InGameEvents::SetGameEventTracer([&levelLoaded, traceEvents](game::GameEventType e) {
-        if (e == game::GameEventType::LevelLoaded) levelLoaded = true;
-        if (traceEvents) Trace("event", game::GameEventTypeName(e));
-    });
-    if (traceEvents)
+    game::InGameEvents::SetGameEventTracer(
+        [loaded = &session->levelLoaded, traceEvents](game::GameEventType e) {
+            if (e == game::GameEventType::LevelLoaded) *loaded = true;
+            if (traceEvents) Trace("event", game::GameEventTypeName(e));
+        });
+    if (traceEvents) {
         game::InGameEvents::SetInputEventTracer(
             [](game::InputEventType e) { Trace("input", game::InputEventTypeName(e)); });
+        engine::Haptics::SetTracer([](const engine::Haptics::Pulse& p) {
+            const std::string_view kind = engine::HapticKindName(p.kind);
+            std::printf("haptic %.*s frame=%llu time=%.3f\n", static_cast<int>(kind.size()), kind.data(),
+                        static_cast<unsigned long long>(p.frame), p.time);
+            std::fflush(stdout);
+        });
+    }
+    // A headless run has no one to look at a stuck screen: a scene that cannot load ends it.
+    std::string sceneFailure;
+    if (headless)
+        engine::SceneManager::SetSingleLoadFailureHandler(
+            [&](const std::string& scene, const std::string& why) {
+                if (sceneFailure.empty())
+                    sceneFailure = "the scene \"" + scene + "\" could not be loaded: " + why;
+                engine.RequestQuit();
+            });
     if (!engine::SceneManager::LoadScene("Launch")) {
         TellPlayer("the first scene \"Launch\" could not be loaded");
         return 1;
     }
-    // A run of a given number of frames is a check that the game reaches play.
-    auto levelCheck = [&](int code) {
-        if (code != 0 || levelLoaded) return code;
-        TellPlayer("no level loaded in " + std::to_string(frames) + " frames");
-        return 1;
-    };
 
     if (headless) {
         engine.RunFrames(frames);
-        return levelCheck(ExitCode(engine, 0));
+        if (!sceneFailure.empty()) {
+            TellPlayer(sceneFailure);
+            return 1;
+        }
+        return LevelCheck(ExitCode(engine, 0), session->levelLoaded, frames);
     }
-    if (app.count("--frames")) platform.maxFrames = frames;
+    const bool countedFrames = app.count("--frames") > 0;
+    if (countedFrames) platform.maxFrames = frames;
     // Pictures for tests and people are taken silently; a real window plays sound.
     if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
     // The window loop hands a rumble-capable game controller to the haptics while it plays.
     platform.hapticDevice = engine::Haptics::SetDevice;
+#if defined(__EMSCRIPTEN__)
+    Session* kept = session.release();  // the page ends with it
+    engine::RunBrowserLoop(engine, platform, [kept, countedFrames, frames](int loopCode) {
+        int code = ExitCode(kept->engine, loopCode);
+        return countedFrames ? LevelCheck(code, kept->levelLoaded, frames) : code;
+    });
+#else
     int code = ExitCode(engine, engine::RunPlatformLoop(engine, platform));
-    return app.count("--frames") ? levelCheck(code) : code;
+    return countedFrames ? LevelCheck(code, session->levelLoaded, frames) : code;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Run(argc, argv);
+#if defined(__EMSCRIPTEN__)
+    engine::ReportExitToPage(code);
+#endif
+    return code;
 }

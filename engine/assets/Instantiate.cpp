@@ -1,6 +1,7 @@
 #include "engine/assets/Instantiate.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ObjectCloner.h"
 #include "engine/assets/Template.h"
 
 namespace engine {
@@ -15,18 +16,18 @@ SceneObject* Instantiate(const Template& original, const Vec3& position, const Q
 }
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
-    return AssetDatabase::Current().Clone(original, nullptr, nullptr, parent);
+    return ObjectCloner(Engine::Current()).Clone(original, nullptr, nullptr, parent);
 }
 
 SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                          Transform* parent) {
-    return AssetDatabase::Current().Clone(original, &position, &rotation, parent);
+    return ObjectCloner(Engine::Current()).Clone(original, &position, &rotation, parent);
 }
 
 Component* InstantiateComponent(const Component& original, Transform* parent) {
     Component* counterpart = nullptr;
-    AssetDatabase::Current().Clone(original.GetSceneObject(), nullptr, nullptr, parent, &original,
-                                   &counterpart);
+    ObjectCloner(Engine::Current())
+        .Clone(original.GetSceneObject(), nullptr, nullptr, parent, &original, &counterpart);
     return counterpart;
 }
 

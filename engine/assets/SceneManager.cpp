@@ -4,6 +4,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneList.h"
+#include "engine/assets/SceneLoadQueue.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
@@ -12,20 +14,21 @@
 namespace engine {
 
 namespace {
-/// The build number of a loadable scene name, or -1 (error logged). Only names from the list
-/// ever reach a file path.
-int Admit(std::string_view name) {
-    AssetDatabase& db = AssetDatabase::Current();
+/// The build number of a loadable scene name, or -1 (error logged; a refused single load is
+/// told to the failure handler too). Only names from the list ever reach a file path.
+int Admit(std::string_view name, bool single) {
+    Engine& engine = Engine::Current();
+    AssetDatabase& db = engine.GetSystem<AssetDatabase>();
     int index = db.GetSceneList().BuildIndexOf(name);
-    if (index < 0) {
-        Log::Error("scene '" + std::string(name) + "' is not in the scene list; it is not loaded");
-        return -1;
-    }
-    if (!AssetDatabase::IsSafeName(name)) {
-        Log::Error("scene list entry '" + std::string(name) + "' is not a valid file name; it is not loaded");
-        return -1;
-    }
-    return index;
+    std::string reason;
+    if (index < 0)
+        reason = "scene '" + std::string(name) + "' is not in the scene list; it is not loaded";
+    else if (!AssetRoot::IsSafeName(name))
+        reason = "scene list entry '" + std::string(name) + "' is not a valid file name; it is not loaded";
+    if (reason.empty()) return index;
+    Log::Error(reason);
+    if (single) engine.GetSystem<SceneLoadQueue>().ReportSingleLoadFailure(std::string(name), reason);
+    return -1;
 }
 
 AsyncOperation Failed() {
@@ -35,12 +38,25 @@ AsyncOperation Failed() {
 }
 }  // namespace
 
+void SceneManager::SetSingleLoadFailureHandler(
+    std::function<void(const std::string&, const std::string&)> handler) {
+    Engine::Current().GetSystem<SceneLoadQueue>().SetSingleLoadFailureHandler(std::move(handler));
+}
+
+bool SceneManager::Admits(std::string_view name, bool single) {
+    return Admit(name, single) >= 0;
+}
+
 Scene* SceneManager::LoadScene(std::string_view name, bool additive) {
-    int index = Admit(name);
+    int index = Admit(name, !additive);
     if (index < 0) return nullptr;
-    AssetDatabase& db = AssetDatabase::Current();
-    if (!additive) return db.LoadSingle(name, index);
     Engine& engine = Engine::Current();
+    if (!additive) {
+        SceneLoadQueue& queue = engine.GetSystem<SceneLoadQueue>();
+        return engine.InFrame() ? queue.RequestSingleAtFrameEnd(std::string(name), index)
+                                : queue.LoadSingle(name, index);
+    }
+    AssetDatabase& db = AssetDatabase::Current();
     Scene& scene = engine.CreateScene(std::string(name), index);
     scene.SetLoaded(false);
     if (!db.BuildScene(scene, name)) {
@@ -52,9 +68,9 @@ Scene* SceneManager::LoadScene(std::string_view name, bool additive) {
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, bool additive) {
-    int index = Admit(name);
+    int index = Admit(name, !additive);
     if (index < 0) return Failed();
-    return AssetDatabase::Current().RequestLoad(std::string(name), index, additive);
+    return Engine::Current().GetSystem<SceneLoadQueue>().RequestLoad(std::string(name), index, additive);
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(Scene& scene) {
@@ -63,7 +79,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene& scene) {
         Log::Error("the survivors' scene cannot be unloaded");
         return Failed();
     }
-    return AssetDatabase::Current().RequestUnload(scene);
+    return engine.GetSystem<SceneLoadQueue>().RequestUnload(scene);
 }
 
 int SceneManager::SceneCount() {

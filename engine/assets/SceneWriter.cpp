@@ -11,6 +11,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/NumberText.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -26,8 +27,9 @@ using Json = nlohmann::ordered_json;
 double Tidy(float f) {
     if (f == 0.0f) return 0.0;  // also turns -0 into 0
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof(buf) - 1, f);
-    *r.ptr = '\0';
+    char* end = NumberText::WriteShortest(buf, buf + sizeof(buf) - 1, f);
+    if (!end) return f;
+    *end = '\0';
     return std::strtod(buf, nullptr);
 }
 
@@ -66,11 +68,23 @@ class Writer {
         tr["rotation"] = Angles(t.LocalRotation());
         tr["scale"] = Vec(t.LocalScale());
         j["transform"] = tr;
+        // Components that files write as a block of the object ("rect") come next, keyed by
+        // their fields without the underscore.
+        for (auto& c : o.Components()) {
+            if (!c->IsAlive() || c.get() == &t) continue;
+            const TypeInfo* info = TypeRegistry::Global().Find(*c);
+            if (!info || info->objectKey.empty() || j.contains(info->objectKey)) continue;
+            Json block = Json::object();
+            for (auto& f : info->fields)
+                block[f.name.substr(f.name.empty() ? 0 : 1)] =
+                    ToJson(f.get(static_cast<const void*>(c.get())), *f.type);
+            j[info->objectKey] = std::move(block);
+        }
         Json components = Json::array();
         for (auto& c : o.Components()) {
             if (!c->IsAlive() || c.get() == &t) continue;
             const TypeInfo* info = TypeRegistry::Global().Find(*c);
-            if (!info) continue;
+            if (!info || !info->objectKey.empty()) continue;
             Json jc;
             jc["type"] = info->name;
             if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->Enabled()) jc["enabled"] = false;

@@ -24,7 +24,7 @@ class Template {
 
   private:
     friend class AssetDatabase;
-    friend class AssetBuilder;
+    friend class SceneBuilder;
     struct Document;
     Template(std::string name, std::string file, std::unique_ptr<Document> document);
 

@@ -27,6 +27,24 @@ class TypeBuilder {
         return *this;
     }
 
+    /// Lets data files write this component as a block of the object under `key`
+    /// (`"rect": {"pivot": [0, 1]}` for the fields `_pivot`...). The block is created right after
+    /// the transform, before the object's component list.
+    TypeBuilder& ObjectKey(std::string key) {
+        static_assert(std::is_base_of_v<Component, T>, "only components stand for a block of an object");
+        _info->objectKey = std::move(key);
+        return *this;
+    }
+
+    /// Another registered component class that this one needs on its object; the loader adds
+    /// one when the object has none yet, so that references to it resolve.
+    template <class R>
+    TypeBuilder& Requires() {
+        static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Component, R>);
+        _info->required.emplace_back(typeid(R));
+        return *this;
+    }
+
     /// An editor-set field stored straight into a member (of T or of a base of T).
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
@@ -59,6 +77,13 @@ class TypeBuilder {
             return FieldTraits<M>::ToValue((Self(const_cast<void*>(instance))->*getter)());
         };
         return Add(std::move(f));
+    }
+
+    /// Marks the field declared last as one the class cannot work without (a reference, template
+    /// or resource): a scene or template that leaves it empty is refused with its file and path.
+    TypeBuilder& Required() {
+        if (!_info->fields.empty()) _info->fields.back().required = true;
+        return *this;
     }
 
     /// A method without arguments that buttons call by name.

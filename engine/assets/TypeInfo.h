@@ -22,6 +22,9 @@ class Resource;
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
+    /// A reference, template or resource the class cannot work without: a scene or template
+    /// that leaves it empty is refused.
+    bool required = false;
     std::function<void(void* instance, const Value& value)> set;
     std::function<Value(const void* instance)> get;
 };
@@ -67,6 +70,12 @@ struct TypeInfo {
     int order = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// A key that stands for this component on an object in data files ("rect": {...}), with the
+    /// fields written without their leading underscore; empty when there is none.
+    std::string objectKey;
+    /// Components an object must carry for this one to work; the loader adds those missing
+    /// before this one.
+    std::vector<std::type_index> required;
     /// Makes a default-constructed component (components only).
     std::function<std::unique_ptr<Component>()> createComponent;
     /// Makes a default-constructed resource (resources only).

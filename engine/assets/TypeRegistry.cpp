@@ -58,6 +58,13 @@ const TypeInfo* TypeRegistry::Find(const Component& component) const {
     return Find(std::type_index(typeid(component)));
 }
 
+const TypeInfo* TypeRegistry::FindByObjectKey(std::string_view key) const {
+    if (key.empty()) return nullptr;
+    for (auto& t : _types)
+        if (t->objectKey == key) return t.get();
+    return nullptr;
+}
+
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
     auto it = _enumsByType.find(type);
     return it == _enumsByType.end() ? nullptr : it->second;

@@ -31,6 +31,7 @@ class TypeRegistry {
                       "a registered component needs a default constructor");
         TypeInfo& info = Add(std::move(name), TypeCategory::Component, typeid(T));
         if (!info.createComponent) info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+        SceneObject::SetFrameHooks(typeid(T), FrameHooksOf<T>());
         return TypeBuilder<T>(info);
     }
     /// Registers a settings asset class (derived from Resource).
@@ -62,6 +63,8 @@ class TypeRegistry {
     const TypeInfo* Find(std::type_index type) const;
     /// The registered class of a live component (its dynamic type), or nullptr.
     const TypeInfo* Find(const Component& component) const;
+    /// The component class written as the object block `key` ("rect"), or nullptr.
+    const TypeInfo* FindByObjectKey(std::string_view key) const;
     /// A registered enum by C++ type, or nullptr.
     const EnumInfo* FindEnum(std::type_index type) const;
     /// Every registered class, in registration order.

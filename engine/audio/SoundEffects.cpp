@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/runtime/Application.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -33,48 +33,35 @@ const std::vector<std::string>& Empty() {
 
 }  // namespace
 
-bool SoundEffects::IsValidName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    for (char c : name)
-        if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
-    // Every path segment must be a real name: no "." or ".." that could leave the folder.
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        std::string_view seg = name.substr(start, end - start);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::string SoundEffects::PathFor(std::string_view name) {
-    std::string root = Application::ContentRoot();
-    if (root.empty()) root = ".";
-    return root + "/assets/resources/" + std::string(name) + ".wav";
+    return AssetRoot::FileFor("resources", name, ".wav");
 }
 
 void SoundEffects::Play(std::string_view name) {
-    if (!IsValidName(name)) {
+    const std::string path = PathFor(name);
+    if (path.empty()) {
         Log::Error("sound: refused resource name '" + std::string(name) + "'");
         return;
     }
     Device& d = Dev();
     std::string key(name);
     if (!d.open) {
-        auto it = d.exists.find(key);
-        if (it == d.exists.end()) it = d.exists.emplace(key, std::filesystem::exists(PathFor(name))).first;
+        // Keyed by file: engines with different asset folders share this process-wide cache.
+        auto it = d.exists.find(path);
+        if (it == d.exists.end()) {
+            std::error_code ec;
+            it = d.exists.emplace(path, std::filesystem::is_regular_file(path, ec)).first;
+        }
         if (!it->second) Log::Error("sound: no sound resource '" + key + "'");
         if (Engine::HasCurrent())
             Engine::Current().GetSystem<AudioSystem>().Played().push_back(std::move(key));
         return;
     }
-    auto it = d.chunks.find(key);
+    auto it = d.chunks.find(path);
     if (it == d.chunks.end()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(PathFor(name).c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) Log::Error("sound: no sound resource '" + key + "' (" + Mix_GetError() + ")");
-        it = d.chunks.emplace(key, chunk).first;
+        it = d.chunks.emplace(path, chunk).first;
     }
     if (!it->second) return;
     Mix_VolumeChunk(it->second, MIX_MAX_VOLUME);

@@ -6,13 +6,14 @@
 
 namespace engine {
 
-/// Plays named sound resources ("SE/Soccer Ball Catch 09" is assets/resources/SE/Soccer Ball
-/// Catch 09.wav) once at full volume. Until OpenDevice succeeds the device is silent: every
-/// call is recorded for the current engine instead, which is what headless runs and tests use.
+/// Plays named sound resources ("SE/Soccer Ball Catch 09" is resources/SE/Soccer Ball Catch
+/// 09.wav in the engine's asset folder, see AssetRoot) once at full volume. Until OpenDevice succeeds the
+/// device is silent: every call is recorded for the current engine instead, which is what headless runs and
+/// tests use.
 class SoundEffects {
   public:
-    /// Plays the sound once. A name that is not a plain resource name (empty, absolute, with
-    /// "..", a backslash or a control character) or that has no file is refused with an error.
+    /// Plays the sound once. A name that is not a safe content name (AssetRoot::IsSafeName) or
+    /// that has no file is refused with an error.
     static void Play(std::string_view name);
     /// Names played on the silent device by the current engine, oldest first.
     static const std::vector<std::string>& PlayedNames();
@@ -25,9 +26,8 @@ class SoundEffects {
     /// Whether calls are recorded rather than heard.
     static bool IsSilent();
 
-    /// Whether `name` is acceptable as a resource name (see Play).
-    static bool IsValidName(std::string_view name);
-    /// The file a resource name stands for.
+    /// The file a resource name stands for in the current engine's asset folder; empty for a
+    /// name that is not safe.
     static std::string PathFor(std::string_view name);
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/runtime/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -36,9 +38,8 @@ bool ParseFrame(std::string_view word, std::uint64_t& frame) {
 }
 
 bool ParseFraction(std::string_view word, double& value) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     // NaN fails both comparisons, so it is refused with the out-of-range values.
-    return ec == std::errc() && end == word.data() + word.size() && value >= 0.0 && value <= 1.0;
+    return NumberText::ReadDouble(word, value) && value >= 0.0 && value <= 1.0;
 }
 
 bool ParseAction(std::string_view word, FingerAction& action) {

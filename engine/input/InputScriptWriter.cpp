@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/runtime/NumberText.h"
+
 namespace engine {
 
 std::unique_ptr<InputScriptWriter> InputScriptWriter::Open(const std::string& path, std::string& error) {
@@ -36,15 +38,14 @@ std::string InputScriptWriter::Fraction(float pixels, int size) {
     const double fraction = std::clamp(static_cast<double>(target) / size, 0.0, 1.0);
     char text[64];
     for (int decimals = 0; decimals <= 30; ++decimals) {
-        auto [end, ec] =
-            std::to_chars(text, text + sizeof text, fraction, std::chars_format::fixed, decimals);
-        if (ec != std::errc()) break;
+        char* end = NumberText::WriteFixed(text, text + sizeof text, fraction, decimals);
+        if (!end) break;
         double back = 0.0;
-        std::from_chars(text, end, back);
+        NumberText::ReadDouble(std::string_view(text, static_cast<std::size_t>(end - text)), back);
         if (InputScript::ToPixels(back, size) == target) return std::string(text, end);
     }
-    auto [end, ec] = std::to_chars(text, text + sizeof text, fraction);  // shortest exact double
-    return std::string(text, ec == std::errc() ? end : text);
+    char* end = NumberText::WriteShortest(text, text + sizeof text, fraction);  // shortest exact double
+    return std::string(text, end ? end : text);
 }
 
 }  // namespace engine

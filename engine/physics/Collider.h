@@ -52,6 +52,7 @@ class Collider : public Behaviour {
 
   private:
     friend class PhysicsWorld;
+    friend class ContactReporter;
 
     ShapeKind _kind;
     bool _isTrigger = false;

@@ -51,7 +51,8 @@ class Rigidbody final : public Component {
     /// Turns the body, with the same modes as AddForce.
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
     /// Moves the body to `position` during the next step, sweeping through contacts on the way;
-    /// works on dynamic bodies too (their velocity is left as it was).
+    /// works on dynamic bodies too (their velocity is left as it was, and they bounce off what
+    /// they are pushed into, so each push back in is a new contact).
     void MovePosition(const Vec3& position);
 
     /// The body's object origin and rotation in the physics world (the centre of mass lies where

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+#if !defined(__EMSCRIPTEN__)
+
 namespace {
 
 // The rumble of windowed play: handed over while the loop runs and taken back before the
@@ -108,5 +110,7 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
     }
     return exitCode;
 }
+
+#endif
 
 }  // namespace engine

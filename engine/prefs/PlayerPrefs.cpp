@@ -12,10 +12,16 @@ struct Holder {
     std::string folder;
     std::unique_ptr<PreferenceStore> store;
     PlayerPrefs::NoticeHandler notice;
+    PlayerPrefs::CommitHandler committed;
 };
 Holder& TheHolder() {
     static Holder holder;
     return holder;
+}
+
+bool Committed(bool written) {
+    if (written && TheHolder().committed) TheHolder().committed();
+    return written;
 }
 }  // namespace
 
@@ -36,6 +42,10 @@ void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) {
     TheHolder().notice = std::move(handler);
 }
 
+void PlayerPrefs::SetCommitHandler(CommitHandler handler) {
+    TheHolder().committed = std::move(handler);
+}
+
 void PlayerPrefs::Close() {
     TheHolder().store.reset();
     TheHolder().folder.clear();
@@ -45,22 +55,22 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
-    return Store().SetInt(key, value);
+    return Committed(Store().SetInt(key, value));
 }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    return Store().SetString(key, value);
+    return Committed(Store().SetString(key, value));
 }
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
 bool PlayerPrefs::DeleteKey(std::string_view key) {
-    return Store().DeleteKey(key);
+    return Committed(Store().DeleteKey(key));
 }
 bool PlayerPrefs::DeleteAll() {
-    return Store().DeleteAll();
+    return Committed(Store().DeleteAll());
 }
 std::vector<std::string> PlayerPrefs::Keys() {
     return Store().Keys();

@@ -20,6 +20,10 @@ class PlayerPrefs {
     /// Sets where notices go for every store opened from now on; empty drops them (the log
     /// still has them in development builds).
     static void SetNoticeHandler(NoticeHandler handler);
+    /// Called after every write that reached the file (a set, a delete), e.g. to copy the data
+    /// folder to where it is kept (the browser build's storage); empty calls nothing.
+    using CommitHandler = std::function<void()>;
+    static void SetCommitHandler(CommitHandler handler);
 
     /// The integer under `key`, or `defaultValue` when absent or not an integer.
     static int GetInt(std::string_view key, int defaultValue = 0);

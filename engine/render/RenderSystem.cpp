@@ -217,6 +217,10 @@ void RenderSystem::RemoveOverlayPass(IOverlayPass& pass) {
     Erase(_overlays, &pass);
 }
 
+void RenderSystem::WaitForGpu() {
+    if (GraphicsContext::CurrentId() != 0) glFinish();
+}
+
 void RenderSystem::OnRender() {
     _stats = {};
     std::uint64_t ctx = GraphicsContext::CurrentId();

@@ -63,6 +63,9 @@ class RenderSystem : public EngineSystem {
     SceneLook& Look() { return _look; }
 
     const RenderStats& Stats() const { return _stats; }
+    /// Blocks until the GPU has finished everything drawn so far (benchmarks time the whole
+    /// frame with it); nothing without a context.
+    static void WaitForGpu();
     /// Enabled cameras in registration order.
     const std::vector<Camera*>& Cameras() const { return _cameras; }
 

@@ -1,7 +1,5 @@
 #include "engine/render/RenderTypes.h"
 
-#include <filesystem>
-
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -14,30 +12,10 @@
 #include "engine/render/SceneLighting.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Water.h"
-#include "engine/runtime/Application.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
-
-namespace {
-
-// An image name from data must stay inside assets/resources.
-bool IsPlainRelativePath(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        std::string seg = name.substr(start, end - start);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        start = end + 1;
-    }
-    for (char c : name)
-        if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-    return true;
-}
-
-}  // namespace
 
 std::shared_ptr<Material> MaterialAsset::Get() const {
     if (_material) return _material;
@@ -51,13 +29,13 @@ std::shared_ptr<Material> MaterialAsset::Get() const {
     if (_renderTexture) {
         m->SetMainTexture(_renderTexture->Get());
     } else if (!_texture.empty()) {
-        if (!IsPlainRelativePath(_texture)) {
+        const std::string file = AssetRoot::FileFor("resources", _texture, "");
+        if (file.empty()) {
             Log::Error("render: material '" + ResourceName() + "' names the image '" + _texture +
-                       "', which is not a path inside assets/resources");
+                       "', which is not a path inside the asset folder's resources");
         } else {
-            std::string root = Application::ContentRoot().empty() ? "." : Application::ContentRoot();
             std::string error;
-            if (auto tex = Texture2D::Load(root + "/assets/resources/" + _texture, error))
+            if (auto tex = Texture2D::Load(file, error))
                 m->SetMainTexture(tex);
             else
                 Log::Error("render: material '" + ResourceName() + "': " + error);

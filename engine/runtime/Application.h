@@ -21,9 +21,6 @@ class Application {
     /// Asks the main loop to stop after this frame.
     static void Quit();
     static bool IsQuitRequested();
-    /// The folder that holds assets/ (the source tree unless set).
-    static const std::string& ContentRoot();
-    static void SetContentRoot(std::string path);
 };
 
 }  // namespace engine

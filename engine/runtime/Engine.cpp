@@ -20,23 +20,6 @@ Engine* g_current = nullptr;
 bool HookBefore(const Component* a, const Component* b);
 }  // namespace
 
-namespace detail {
-void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
-                    std::function<bool()> predicate) {
-    if (!g_current || !g_current->RunningTask())
-        throw std::logic_error("a wait was awaited outside a running routine");
-    Engine& e = *g_current;
-    RoutineTask& t = *e.RunningTask();
-    t.current = h;
-    t.wait = kind;
-    t.waitFrame = e.FrameCount();
-    t.waitFixedStep = e.FixedStepCount();
-    if (kind == WaitKind::GameSeconds) t.until = e.GameTime() + seconds;
-    if (kind == WaitKind::RealSeconds) t.until = e.UnscaledTime() + seconds;
-    t.predicate = std::move(predicate);
-}
-}  // namespace detail
-
 // Component accessors the engine needs; kept here so Component.h stays small.
 struct ComponentAccess {
     static bool IsTransform(const Component& c) { return dynamic_cast<const Transform*>(&c) != nullptr; }
@@ -52,20 +35,20 @@ Engine::Engine() {
 Engine::~Engine() {
     g_current = this;
     // Objects first (their OnDestroy may still talk to systems), then routines, then systems.
-    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
-        auto roots = (*it)->_roots;
+    // The loaded scenes newest first, the survivors last (what they serve goes before them).
+    std::vector<Scene*> order;
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it)
+        if (it->get() != _dontDestroyScene) order.push_back(it->get());
+    order.push_back(_dontDestroyScene);
+    for (Scene* scene : order) {
+        auto roots = scene->RootObjects();
         for (SceneObject* r : roots)
             DestroyImmediate(*r);
     }
-    for (auto& t : _tasks)
-        if (!t->done && t->root) {
-            t->done = true;
-            t->root.destroy();
-        }
-    _tasks.clear();
-    _invokes.clear();
-    _invokesAdded.clear();
-    _hookList.clear();
+    _scheduler.Clear();
+    _updateList.clear();
+    _fixedUpdateList.clear();
+    _lateUpdateList.clear();
     _pendingHooks.clear();
     _startQueue.clear();
     _deadComponents.clear();
@@ -141,7 +124,9 @@ Scene& Engine::CreateScene(std::string name, int buildIndex) {
     s->_buildIndex = buildIndex;
     s->_handle = _nextSceneHandle++;
     Scene& ref = *s;
-    _scenes.push_back(std::move(s));
+    // The survivors' scene stays last, so lookups try the loaded scenes first.
+    auto at = _dontDestroyScene ? _scenes.end() - 1 : _scenes.end();
+    _scenes.insert(at, std::move(s));
     return ref;
 }
 
@@ -166,8 +151,8 @@ Scene* Engine::FindScene(std::string_view name) const {
 void Engine::MoveObjectToScene(SceneObject& object, Scene& scene) {
     if (object.GetTransform().Parent()) object.GetTransform().SetParent(nullptr, true);
     if (object._scene == &scene) return;
-    if (object._scene) std::erase(object._scene->_roots, &object);
-    scene._roots.push_back(&object);
+    if (object._scene) object._scene->RemoveRoot(object);
+    scene.AddRoot(object);
     std::vector<SceneObject*> tree;
     CollectTree(object, tree);
     for (SceneObject* o : tree)
@@ -175,7 +160,7 @@ void Engine::MoveObjectToScene(SceneObject& object, Scene& scene) {
 }
 
 void Engine::CloseScene(Scene& scene) {
-    auto roots = scene._roots;
+    auto roots = scene.RootObjects();
     for (SceneObject* r : roots)
         DestroyImmediate(*r);
     scene._isLoaded = false;
@@ -199,7 +184,7 @@ SceneObject& Engine::CreateObject(std::string name, Scene* scene) {
     std::unique_ptr<SceneObject> owned(new SceneObject(*this, std::move(name)));
     SceneObject& o = *owned;
     o._scene = scene ? scene : _activeScene;
-    o._scene->_roots.push_back(&o);
+    o._scene->AddRoot(o);
     TrackObject(o, std::move(owned));
     o.AddComponent<Transform>();
     return o;
@@ -349,7 +334,7 @@ void Engine::DestroyImmediate(SceneObject& root) {
         std::erase(rt._parent->_children, &rt);
         rt._parent = nullptr;
     } else if (root._scene) {
-        std::erase(root._scene->_roots, &root);
+        root._scene->RemoveRoot(root);
     }
     for (SceneObject* o : tree) {
         o->MarkDead();
@@ -401,11 +386,18 @@ void Engine::MergePendingHooks() {
     if (_pendingHooks.empty()) return;
     std::erase_if(_pendingHooks, [](Component* c) { return c->_destroyed; });
     std::stable_sort(_pendingHooks.begin(), _pendingHooks.end(), HookBefore);
-    std::size_t mid = _hookList.size();
-    _hookList.insert(_hookList.end(), _pendingHooks.begin(), _pendingHooks.end());
+    auto merge = [this](std::vector<Component*>& list, FrameHook hook) {
+        std::size_t mid = list.size();
+        for (Component* c : _pendingHooks)
+            if (HasFrameHook(c->_frameHooks, hook)) list.push_back(c);
+        if (list.size() == mid) return;
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(),
+                           HookBefore);
+    };
+    merge(_updateList, FrameHook::Update);
+    merge(_fixedUpdateList, FrameHook::FixedUpdate);
+    merge(_lateUpdateList, FrameHook::LateUpdate);
     _pendingHooks.clear();
-    std::inplace_merge(_hookList.begin(), _hookList.begin() + static_cast<std::ptrdiff_t>(mid),
-                       _hookList.end(), HookBefore);
 }
 
 void Engine::RunStarts() {
@@ -423,9 +415,9 @@ void Engine::RunStarts() {
 }
 
 template <class F>
-void Engine::ForEachLive(F&& fn) {
-    for (std::size_t i = 0; i < _hookList.size(); ++i) {
-        Component* c = _hookList[i];
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& fn) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c->_live || !c->_started) continue;
         fn(c);
     }
@@ -435,17 +427,19 @@ void Engine::RunFixedStep() {
     _inFixed = true;
     _fixedTime += _fixedDeltaTime;
     ++_fixedStepCount;
-    ForEachLive([this](Component* c) { Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    ForEachLive(_fixedUpdateList,
+                [this](Component* c) { Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "fixed step", [&] { s->OnFixedStep(_fixedDeltaTime); });
     }
-    RunRoutines(true);
+    _scheduler.RunRoutines(true);
     _inFixed = false;
 }
 
 void Engine::Step(float unscaledDelta) {
     if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+    _inFrame = true;
     ++_frameCount;
     _unscaledDeltaTime = unscaledDelta;
     _unscaledTime += unscaledDelta;
@@ -471,19 +465,19 @@ void Engine::Step(float unscaledDelta) {
         }
     }
     // 4. Update, tweens, routines, named calls
-    ForEachLive([this](Component* c) { Guard(c, "Update", [&] { c->Update(); }); });
+    ForEachLive(_updateList, [this](Component* c) { Guard(c, "Update", [&] { c->Update(); }); });
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "after update", [&] { s->OnAfterUpdate(); });
     }
-    RunRoutines(false);
-    RunInvokes();
+    _scheduler.RunRoutines(false);
+    _scheduler.RunInvokes();
     // 5. animation, LateUpdate
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "animate", [&] { s->OnAnimate(); });
     }
-    ForEachLive([this](Component* c) { Guard(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+    ForEachLive(_lateUpdateList, [this](Component* c) { Guard(c, "LateUpdate", [&] { c->LateUpdate(); }); });
     // 6. rendering
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         EngineSystem* s = _systems[i].get();
@@ -495,6 +489,7 @@ void Engine::Step(float unscaledDelta) {
         EngineSystem* s = _systems[i].get();
         Guard(nullptr, "end of frame", [&] { s->OnEndOfFrame(); });
     }
+    _inFrame = false;
 }
 
 void Engine::RunFrames(int n, float dt) {
@@ -517,7 +512,9 @@ void Engine::EndOfFrame() {
 
     if (_hookListDirty) {
         auto gone = [](Component* c) { return c->_destroyed; };
-        std::erase_if(_hookList, gone);
+        std::erase_if(_updateList, gone);
+        std::erase_if(_fixedUpdateList, gone);
+        std::erase_if(_lateUpdateList, gone);
         std::erase_if(_pendingHooks, gone);
         std::erase_if(_startQueue, gone);
         for (SceneObject* o : _compactObjects) {
@@ -539,190 +536,6 @@ void Engine::EndOfFrame() {
         _deadComponents.clear();
         _deadObjects.clear();
     }
-}
-
-// ---------------------------------------------------------------- routines
-
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.Valid()) return {};
-    if (owner._destroyed || !owner._object || owner._object->_destroyed ||
-        !owner._object->_activeInHierarchy) {
-        Log::Error("a routine cannot start on '" +
-                   (owner._object ? owner._object->Name() : std::string("?")) +
-                   "': the object is inactive or destroyed");
-        return {};
-    }
-    auto task = std::make_unique<RoutineTask>();
-    RoutineTask& t = *task;
-    t.id = _nextTaskId++;
-    t.owner = &owner;
-    Routine::Handle h = routine.Release();
-    t.root = h;
-    t.current = h;
-    _tasks.push_back(std::move(task));
-    owner._routines.push_back(&t);
-    std::uint64_t id = t.id;
-    ResumeTask(t);
-    return {id};
-}
-
-void Engine::ResumeTask(RoutineTask& t) {
-    RoutineTask* previous = _runningTask;
-    _runningTask = &t;
-    t.running = true;
-    t.wait = WaitKind::None;
-    t.current.resume();
-    t.running = false;
-    _runningTask = previous;
-    auto root = Routine::Handle::from_address(t.root.address());
-    if (root.done()) {
-        if (root.promise().exception) ReportException(t.owner, "routine", root.promise().exception);
-        FinishTask(t);
-    } else if (t.cancelled) {
-        FinishTask(t);
-    }
-}
-
-void Engine::FinishTask(RoutineTask& t) {
-    if (t.done) return;
-    t.done = true;
-    t.predicate = nullptr;
-    if (t.owner) std::erase(t.owner->_routines, &t);
-    if (t.root) {
-        auto h = t.root;
-        t.root = {};
-        h.destroy();
-    }
-    _tasksDirty = true;
-}
-
-void Engine::StopRoutine(std::uint64_t id) {
-    for (auto& t : _tasks)
-        if (t->id == id && !t->done) {
-            if (t->running)
-                t->cancelled = true;
-            else
-                FinishTask(*t);
-            return;
-        }
-}
-
-void Engine::StopAllRoutines(Component& owner) {
-    auto tasks = owner._routines;  // FinishTask edits the owner's list
-    for (RoutineTask* t : tasks) {
-        if (t->done) continue;
-        if (t->running)
-            t->cancelled = true;
-        else
-            FinishTask(*t);
-    }
-}
-
-bool Engine::IsRoutineRunning(std::uint64_t id) const {
-    for (auto& t : _tasks)
-        if (t->id == id) return !t->done && !t->cancelled;
-    return false;
-}
-
-std::size_t Engine::RunningRoutineCount() const {
-    std::size_t n = 0;
-    for (auto& t : _tasks)
-        if (!t->done) ++n;
-    return n;
-}
-
-void Engine::RunRoutines(bool fixedPass) {
-    constexpr double kEps = 1e-6;
-    for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        RoutineTask* t = _tasks[i].get();
-        if (t->done || t->running || t->cancelled) continue;
-        bool ready = false;
-        switch (t->wait) {
-            case WaitKind::FixedUpdate:
-                ready = fixedPass && _fixedStepCount > t->waitFixedStep;
-                break;
-            case WaitKind::NextFrame:
-                ready = !fixedPass && _frameCount > t->waitFrame;
-                break;
-            case WaitKind::GameSeconds:
-                ready = !fixedPass && _frameCount > t->waitFrame && _time + kEps >= t->until;
-                break;
-            case WaitKind::RealSeconds:
-                ready = !fixedPass && _frameCount > t->waitFrame && _unscaledTime + kEps >= t->until;
-                break;
-            case WaitKind::Until:
-                if (!fixedPass && _frameCount > t->waitFrame) {
-                    try {
-                        ready = t->predicate && t->predicate();
-                    } catch (...) {
-                        ReportException(t->owner, "routine wait", std::current_exception());
-                        FinishTask(*t);
-                        continue;
-                    }
-                }
-                break;
-            case WaitKind::None:
-                break;
-        }
-        if (ready) ResumeTask(*t);
-    }
-    if (_tasksDirty) {
-        std::erase_if(_tasks, [](auto& t) { return t->done; });
-        _tasksDirty = false;
-    }
-}
-
-void Engine::Invoke(Component& owner, std::string name, float delay, std::function<void()> action) {
-    if (owner._destroyed) return;
-    InvokeEntry e{&owner, owner.Life(), std::move(name), _time + delay, _frameCount, std::move(action),
-                  false};
-    (_runningInvokes ? _invokesAdded : _invokes).push_back(std::move(e));
-}
-
-void Engine::CancelInvoke(Component& owner, std::string_view name, bool all) {
-    auto cancel = [&](std::vector<InvokeEntry>& list) {
-        for (auto& e : list)
-            if (e.owner == &owner && (all || e.name == name)) e.cancelled = true;
-    };
-    cancel(_invokes);
-    cancel(_invokesAdded);
-}
-
-bool Engine::IsInvoking(const Component& owner, std::string_view name) const {
-    for (auto* list : {&_invokes, &_invokesAdded})
-        for (auto& e : *list)
-            if (!e.cancelled && e.owner == &owner && e.life->object && e.name == name) return true;
-    return false;
-}
-
-void Engine::RunInvokes() {
-    if (_invokes.empty()) return;
-    _runningInvokes = true;
-    bool any = false;
-    for (std::size_t i = 0; i < _invokes.size(); ++i) {
-        InvokeEntry& e = _invokes[i];
-        if (e.cancelled) {
-            any = true;
-            continue;
-        }
-        if (!e.life->object) {
-            e.cancelled = true;
-            any = true;
-            continue;
-        }
-        if (_frameCount > e.frame && _time + 1e-6 >= e.due) {
-            e.cancelled = true;
-            any = true;
-            auto action = std::move(e.action);
-            Component* owner = e.owner;
-            Guard(owner, "Invoke", [&] { action(); });
-        }
-    }
-    _runningInvokes = false;
-    if (any) std::erase_if(_invokes, [](auto& e) { return e.cancelled; });
-    for (auto& e : _invokesAdded)
-        _invokes.push_back(std::move(e));
-    _invokesAdded.clear();
 }
 
 }  // namespace engine

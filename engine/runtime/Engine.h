@@ -8,8 +8,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/runtime/EngineSystem.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,27 +20,6 @@ class Component;
 class SceneObject;
 class Scene;
 class Engine;
-
-/// A subsystem the frame loop drives (physics, tweens, animation, rendering, input).
-/// Override the steps it takes part in; the engine calls them inside the failure boundary.
-class EngineSystem {
-  public:
-    virtual ~EngineSystem() = default;
-    /// Step 1: sample input.
-    virtual void OnInput() {}
-    /// Step 3, once per fixed step after FixedUpdate: push transforms, step, write back, callbacks.
-    virtual void OnFixedStep(float fixedDeltaTime) {}
-    /// Step 4, after Update: tweens.
-    virtual void OnAfterUpdate() {}
-    /// Step 5, before LateUpdate: animation controllers.
-    virtual void OnAnimate() {}
-    /// Step 6: drawing.
-    virtual void OnRender() {}
-    /// Step 7, after deferred destroys.
-    virtual void OnEndOfFrame() {}
-    /// The order systems run in within a step (lower first).
-    virtual int Order() const { return 0; }
-};
 
 /// One engine context: objects, scenes, time, routines, named calls, random numbers and the
 /// systems. Tests make a fresh one each; the newest alive is Engine::Current().
@@ -58,6 +39,8 @@ class Engine {
     void Step(float unscaledDelta = 1.0f / 60.0f);
     /// Runs n frames of dt seconds each, with no clock: deterministic.
     void RunFrames(int n, float dt = 1.0f / 60.0f);
+    /// Whether a frame is being stepped (from its input step to the end of its last system step).
+    bool InFrame() const { return _inFrame; }
 
     // --- time ---
     double GameTime() const { return _inFixed ? _fixedTime : _time; }
@@ -94,7 +77,7 @@ class Engine {
     Scene& DontDestroyOnLoadScene() const { return *_dontDestroyScene; }
     /// Scenes in load order (the survivors' scene excluded).
     std::vector<Scene*> Scenes() const;
-    /// Scenes in load order, the survivors' scene last (what Find walks).
+    /// Scenes in load order, the survivors' scene always last (the order every find walks).
     const std::vector<std::unique_ptr<Scene>>& AllScenes() const { return _scenes; }
     /// Moves a root object to another scene.
     void MoveObjectToScene(SceneObject& object, Scene& scene);
@@ -119,17 +102,25 @@ class Engine {
     void AbortBatch();
     bool InBatch() const { return _batchDepth > 0; }
 
-    // --- routines and named calls ---
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(std::uint64_t id);
-    void StopAllRoutines(Component& owner);
-    bool IsRoutineRunning(std::uint64_t id) const;
-    std::size_t RunningRoutineCount() const;
-    void Invoke(Component& owner, std::string name, float delay, std::function<void()> action);
-    void CancelInvoke(Component& owner, std::string_view name, bool all);
-    bool IsInvoking(const Component& owner, std::string_view name) const;
+    // --- routines and named calls (see RoutineScheduler) ---
+    RoutineHandle StartRoutine(Component& owner, Routine routine) {
+        return _scheduler.Start(owner, std::move(routine));
+    }
+    void StopRoutine(std::uint64_t id) { _scheduler.Stop(id); }
+    void StopAllRoutines(Component& owner) { _scheduler.StopAll(owner); }
+    bool IsRoutineRunning(std::uint64_t id) const { return _scheduler.IsRunning(id); }
+    std::size_t RunningRoutineCount() const { return _scheduler.RunningCount(); }
+    void Invoke(Component& owner, std::string name, float delay, std::function<void()> action) {
+        _scheduler.Invoke(owner, std::move(name), delay, std::move(action));
+    }
+    void CancelInvoke(Component& owner, std::string_view name, bool all) {
+        _scheduler.CancelInvoke(owner, name, all);
+    }
+    bool IsInvoking(const Component& owner, std::string_view name) const {
+        return _scheduler.IsInvoking(owner, name);
+    }
     /// Used by the awaitables.
-    RoutineTask* RunningTask() const { return _runningTask; }
+    RoutineTask* RunningTask() const { return _scheduler.RunningTask(); }
 
     // --- failure boundary ---
     /// Runs fn; an exception is logged with the component's object and class name and swallowed.
@@ -171,6 +162,8 @@ class Engine {
     void TrackObject(SceneObject& o, std::unique_ptr<SceneObject> owned);
 
   private:
+    friend class RoutineScheduler;  // reads the frame's clock
+
     template <class T>
     static std::size_t SystemId() {
         static const std::size_t id = NextSystemId();
@@ -182,15 +175,11 @@ class Engine {
     void MergePendingHooks();
     void RunStarts();
     void RunFixedStep();
-    void RunRoutines(bool fixedPass);
-    void RunInvokes();
-    void ResumeTask(RoutineTask& task);
-    void FinishTask(RoutineTask& task);
     void EndOfFrame();
     void DestroyTree(SceneObject& root);
     void RemoveComponentFromLists(Component& c);
     template <class F>
-    void ForEachLive(F&& fn);
+    void ForEachLive(const std::vector<Component*>& list, F&& fn);
 
     double _time = 0.0, _unscaledTime = 0.0, _fixedTime = 0.0;
     float _deltaTime = 0.0f, _unscaledDeltaTime = 0.0f;
@@ -198,6 +187,7 @@ class Engine {
     double _fixedAccumulator = 0.0;
     std::uint64_t _frameCount = 0, _fixedStepCount = 0;
     bool _inFixed = false;
+    bool _inFrame = false;
     int _targetFrameRate = -1, _vSyncCount = 1;
     bool _quit = false;
     std::uint64_t _seq = 0;
@@ -212,31 +202,19 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<SceneObject*> _compactObjects;
-    std::vector<Component*> _hookList;  // sorted by (order, seq); nulls compacted at end of frame
-    std::vector<Component*> _pendingHooks;
+    // One list per per-frame hook, holding only the components whose class overrides it, each
+    // sorted by (execution order, creation); destroyed entries are dropped at the end of frame.
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _fixedUpdateList;
+    std::vector<Component*> _lateUpdateList;
+    std::vector<Component*> _pendingHooks;  // registered since the last merge
     std::vector<Component*> _startQueue;
     bool _hookListDirty = false;
     std::vector<std::shared_ptr<LifeBlock>> _destroyQueueLife;
     int _batchDepth = 0;
     std::vector<SceneObject*> _batchObjects;
 
-    std::vector<std::unique_ptr<RoutineTask>> _tasks;
-    RoutineTask* _runningTask = nullptr;
-    std::uint64_t _nextTaskId = 1;
-    bool _tasksDirty = false;
-
-    struct InvokeEntry {
-        Component* owner;
-        std::shared_ptr<LifeBlock> life;
-        std::string name;
-        double due;
-        std::uint64_t frame;
-        std::function<void()> action;
-        bool cancelled;
-    };
-    std::vector<InvokeEntry> _invokes;
-    std::vector<InvokeEntry> _invokesAdded;
-    bool _runningInvokes = false;
+    RoutineScheduler _scheduler{*this};
 
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<EngineSystem*> _systemsById;

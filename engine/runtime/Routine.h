@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/runtime/Coroutine.h"
 
 namespace engine {
 
@@ -41,11 +42,20 @@ class [[nodiscard]] Routine {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        bool startingInline = false;  // see Routine::await_suspend
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
+            auto await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                promise_type& p = h.promise();
+                if constexpr (SYMMETRIC_TRANSFER) {
+                    std::coroutine_handle<> next = p.continuation;
+                    return next ? next : std::noop_coroutine();
+                } else {
+                    // A plain call resumes the parent, unless the child ended while it was still
+                    // being started inside the parent's co_await, which then simply goes on.
+                    if (!p.startingInline && p.continuation)
+                        p.continuation.resume();  // may destroy this frame: nothing of it is used after
+                }
             }
             void await_resume() noexcept {}
         };
@@ -77,9 +87,17 @@ class [[nodiscard]] Routine {
 
     // Awaiting a routine runs it as a child of the awaiting one.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
-        _handle.promise().continuation = parent;
-        return _handle;
+    auto await_suspend(std::coroutine_handle<> parent) noexcept {
+        promise_type& p = _handle.promise();
+        p.continuation = parent;
+        if constexpr (SYMMETRIC_TRANSFER) {
+            return std::coroutine_handle<>(_handle);
+        } else {
+            p.startingInline = true;
+            _handle.resume();
+            p.startingInline = false;
+            return !_handle.done();  // finished already: the parent goes on without a resume
+        }
     }
     void await_resume() {
         if (_handle && _handle.promise().exception) std::rethrow_exception(_handle.promise().exception);

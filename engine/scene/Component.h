@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/FrameHook.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -98,12 +99,14 @@ class Component : public Object {
   private:
     friend class SceneObject;
     friend class Engine;
+    friend class RoutineScheduler;
     friend class Transform;
 
     SceneObject* _object = nullptr;
     Engine* _engine = nullptr;
     std::uint64_t _seq = 0;
     int _order = 0;
+    FrameHookSet _frameHooks = ALL_FRAME_HOOKS;  // the per-frame hooks its class overrides
     bool _awoken = false;
     bool _live = false;
     bool _started = false;

@@ -48,9 +48,12 @@ class Ref {
         _ptr = nullptr;
     }
 
+    /// Same target object, whichever class or interface each Ref names it by (the addresses of
+    /// different base parts of one component differ, so they are not compared); two empty Refs
+    /// are equal.
     template <class U>
     bool operator==(const Ref<U>& o) const {
-        return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get());
+        return Target() == o.Target();
     }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -58,6 +61,9 @@ class Ref {
   private:
     template <class U>
     friend class Ref;
+
+    /// The whole object behind the target, or nullptr when empty.
+    const Object* Target() const { return _life ? _life->object : nullptr; }
 
     void Assign(T* target) {
         if (!target) return;

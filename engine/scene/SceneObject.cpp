@@ -9,19 +9,35 @@
 
 namespace engine {
 
-static std::unordered_map<std::type_index, int>& Orders() {
-    static std::unordered_map<std::type_index, int> orders;
-    return orders;
+namespace {
+// What is known of a component class, process-wide (classes are facts of the program).
+struct ClassSettings {
+    int order = 0;
+    FrameHookSet hooks = ALL_FRAME_HOOKS;
+};
+
+std::unordered_map<std::type_index, ClassSettings>& Classes() {
+    static std::unordered_map<std::type_index, ClassSettings> classes;
+    return classes;
 }
 
+ClassSettings SettingsOf(const std::type_info& type) {
+    auto& classes = Classes();
+    auto it = classes.find(std::type_index(type));
+    return it == classes.end() ? ClassSettings{} : it->second;
+}
+}  // namespace
+
 int SceneObject::OrderOf(const std::type_info& type) {
-    auto& o = Orders();
-    auto it = o.find(std::type_index(type));
-    return it == o.end() ? 0 : it->second;
+    return SettingsOf(type).order;
 }
 
 void SceneObject::SetExecutionOrder(const std::type_info& type, int order) {
-    Orders()[std::type_index(type)] = order;
+    Classes()[std::type_index(type)].order = order;
+}
+
+void SceneObject::SetFrameHooks(const std::type_info& type, FrameHookSet hooks) {
+    Classes()[std::type_index(type)].hooks = hooks;
 }
 
 SceneObject::SceneObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
@@ -49,14 +65,16 @@ void SceneObject::SetActive(bool active) {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
-    AttachComponent(std::move(component), OrderOf(typeid(c)));
+    ClassSettings settings = SettingsOf(typeid(c));
+    AttachComponent(std::move(component), settings.order, settings.hooks);
     return c;
 }
 
-Component& SceneObject::AttachComponent(std::unique_ptr<Component> c, int order) {
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> c, int order, FrameHookSet hooks) {
     Component& ref = *c;
     ref._object = this;
     ref._order = order;
+    ref._frameHooks = hooks;
     if (!_transform) _transform = dynamic_cast<Transform*>(&ref);
     _components.push_back(std::move(c));
     _engine->RegisterComponent(ref);

@@ -53,10 +53,11 @@ class SceneObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        AttachComponent(std::move(c), OrderOf(typeid(T)));
+        AttachComponent(std::move(c), OrderOf(typeid(T)), FrameHooksOf<T>());
         return ref;
     }
-    /// Adds an already constructed component (used by the data loader).
+    /// Adds an already constructed component (used by the data loader). Its per-frame hooks are
+    /// the ones recorded for its class with SetFrameHooks, else all of them.
     Component& AddComponent(std::unique_ptr<Component> component);
 
     /// The first component of type T (class or interface) on this object, or nullptr.
@@ -117,14 +118,19 @@ class SceneObject final : public Object {
     static int OrderOf(const std::type_info& type);
     /// Registers a class's execution order (lower runs first).
     static void SetExecutionOrder(const std::type_info& type, int order);
+    /// Records which per-frame hooks a class overrides (`FrameHooksOf<T>()`), for components
+    /// added already constructed; the type registry does this for every class it knows.
+    static void SetFrameHooks(const std::type_info& type, FrameHookSet hooks);
 
   private:
     friend class Engine;
+    friend class RoutineScheduler;
     friend class Transform;
     friend class Component;
+    friend class Scene;
     SceneObject(Engine& engine, std::string name);
 
-    Component& AttachComponent(std::unique_ptr<Component> c, int order);
+    Component& AttachComponent(std::unique_ptr<Component> c, int order, FrameHookSet hooks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
@@ -147,6 +153,7 @@ class SceneObject final : public Object {
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     std::size_t _slot = 0;
+    std::size_t _rootSlot = 0;  // entry in the scene's root list while a root
 };
 
 template <class T>

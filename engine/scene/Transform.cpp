@@ -129,7 +129,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (_parent) {
         std::erase(_parent->_children, this);
     } else if (self._scene) {
-        std::erase(self._scene->_roots, &self);
+        self._scene->RemoveRoot(self);
     }
     _parent = parent;
     if (parent) {
@@ -145,7 +145,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             }
         }
     } else if (self._scene) {
-        self._scene->_roots.push_back(&self);
+        self._scene->AddRoot(self);
     }
 
     if (keepWorld) {
@@ -164,13 +164,10 @@ int Transform::GetSiblingIndex() const {
         auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
         return static_cast<int>(it - _parent->_children.begin());
     }
-    if (!self._scene) return 0;
-    auto& roots = self._scene->_roots;
-    return static_cast<int>(std::find(roots.begin(), roots.end(), &self) - roots.begin());
+    return self._scene ? self._scene->RootIndexOf(self) : 0;
 }
 
-template <class T>
-static void MoveTo(std::vector<T*>& list, T* item, int index) {
+static void MoveTo(std::vector<Transform*>& list, Transform* item, int index) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
     list.erase(it);
@@ -183,7 +180,7 @@ void Transform::SetSiblingIndex(int index) {
     if (_parent)
         MoveTo(_parent->_children, this, index);
     else if (self._scene)
-        MoveTo(self._scene->_roots, &self, index);
+        self._scene->MoveRoot(self, index);
 }
 
 void Transform::SetAsLastSibling() {

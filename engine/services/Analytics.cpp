@@ -43,7 +43,7 @@ std::string Analytics::ToJsonLine(const AnalyticsEvent& event) {
     if (event.level) line["level"] = *event.level;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : event.params)
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
     line["params"] = params;
     // Replacing bad UTF-8 keeps one odd parameter text from losing the whole line.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/SceneList.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenTint.h"
@@ -28,10 +27,9 @@ Rgba SceneFade::OverlayColour() {
 }
 
 bool SceneFade::Begin(std::string_view sceneName, float interval, Rgba colour) {
-    if (SceneManager::List().BuildIndexOf(sceneName) < 0) {
-        Log::Error("SceneFade: scene '" + std::string(sceneName) + "' is not in the scene list; no fade");
-        return false;
-    }
+    // Refused like the load itself would be (error logged, failure handler told), before anything
+    // fades toward a load that cannot happen.
+    if (!SceneManager::Admits(sceneName, true)) return false;
     if (_phase == Phase::FadingOut) {
         Log::Warning("SceneFade: a fade to '" + _target + "' is under way; the fade to '" +
                      std::string(sceneName) + "' is ignored");

@@ -31,8 +31,9 @@ class SceneFade : public EngineSystem {
     /// transparent when no fade runs (or no fade was ever started).
     static Rgba OverlayColour();
 
-    /// Starts a fade into `sceneName`. Refused (false, error logged) for a name outside the scene
-    /// list, so nothing fades toward a load that cannot happen; ignored (false) while another
+    /// Starts a fade into `sceneName`. Refused (false) for a name the scene manager refuses
+    /// (SceneManager::Admits: error logged, failure handler told), so nothing fades toward a load
+    /// that cannot happen; ignored (false) while another
     /// fade has yet to load its scene, so a second tap on a button does not load twice. While
     /// the last fade is still coming back, the new one takes over from the current colour.
     bool Begin(std::string_view sceneName, float interval, Rgba colour = Rgba::Black());

@@ -14,7 +14,8 @@ template <class T>
 class SingletonComponent : public engine::Behaviour {
   public:
     /// The remembered instance; when there is none, the first active component of class T in
-    /// the loaded scenes (remembered from then on), or nullptr. Never creates one.
+    /// the loaded scenes, then the survivors' scene (remembered from then on), or nullptr. Never
+    /// creates one.
     static T* Instance() {
         if (T* known = _instance.Get()) return known;
         _instance = FindLoaded();
@@ -40,6 +41,7 @@ class SingletonComponent : public engine::Behaviour {
     static T* FindLoaded() {
         if (!engine::Engine::HasCurrent()) return nullptr;
         // Scenes still being built count: a singleton wakes while its scene file is loading.
+        // The order is the engine's: loaded scenes first, the survivors' scene last.
         for (const auto& scene : engine::Engine::Current().AllScenes()) {
             for (engine::SceneObject* root : scene->RootObjects())
                 for (T* candidate : root->GetComponentsInChildren<T>(false))

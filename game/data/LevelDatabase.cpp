@@ -1,26 +1,21 @@
 #include "game/data/LevelDatabase.h"
 
-#include <algorithm>
-
 #include "engine/assets/TypeRegistry.h"
-#include "game/core/SceneName.h"
-#include "game/core/SceneNo.h"
+#include "game/level/LevelScene.h"
 
 namespace game {
 
 std::vector<std::string> LevelDatabase::Faults() const {
     std::vector<std::string> faults;
     if (static_cast<int>(_levelSettings.size()) <= REPLAY_START_INDEX)
-        faults.push_back("LevelDatabase: _levelSettings: needs more than " +
-                         std::to_string(REPLAY_START_INDEX) + " entries (has " +
-                         std::to_string(_levelSettings.size()) + "); play continues at entry " +
-                         std::to_string(REPLAY_START_INDEX) + " after the last one");
-    // Level scenes are every scene after the launch, main and menu scenes.
-    const auto first = SceneName::ALL.begin() + SceneNo::STAGE_TEST_HEAVY_BALL;
+        faults.push_back("/_levelSettings: needs more than " + std::to_string(REPLAY_START_INDEX) +
+                         " entries (has " + std::to_string(_levelSettings.size()) +
+                         "); play continues at entry " + std::to_string(REPLAY_START_INDEX) +
+                         " after the last one");
     for (std::size_t i = 0; i < _levelSettings.size(); ++i) {
         const std::string& name = _levelSettings[i].Name;
-        if (std::find(first, SceneName::ALL.end(), name) == SceneName::ALL.end())
-            faults.push_back("LevelDatabase: _levelSettings[" + std::to_string(i) + "].Name: '" + name +
+        if (!LevelScene::IsLevelName(name))
+            faults.push_back("/_levelSettings/" + std::to_string(i) + "/Name: '" + name +
                              "' is not a level scene");
     }
     return faults;

@@ -21,8 +21,9 @@ class LevelDatabase : public engine::Resource {
     /// Index play wraps to after the last entry: the first entries are played once only.
     static constexpr int REPLAY_START_INDEX = 20;
 
-    /// What makes the list unplayable: too few entries to wrap to REPLAY_START_INDEX, or names
-    /// that are not level scenes of the scene table. Empty when the list is sound.
+    /// What makes the list unplayable, each as "<JSON path>: <what is wrong>": too few entries to
+    /// wrap to REPLAY_START_INDEX, or names that are not level names (LevelScene). Empty when the
+    /// list is sound.
     std::vector<std::string> Faults() const;
 
     static void RegisterType(engine::TypeRegistry& registry);

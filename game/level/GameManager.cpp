@@ -8,12 +8,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
 #include "game/core/InGameEvents.h"
-#include "game/core/SceneName.h"
-#include "game/core/SceneNo.h"
 #include "game/data/Data.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelDatabase.h"
 #include "game/data/LevelNumber.h"
+#include "game/level/LevelScene.h"
 #include "game/level/PlenkManager.h"
 
 namespace game {
@@ -33,25 +32,10 @@ PlenkManager* Analytics() {
     return plenk;
 }
 
-// A level scene: in the scene list, and not one of the launch, main or menu scenes.
-bool IsPlayableLevel(std::string_view name) {
-    int index = engine::SceneManager::List().BuildIndexOf(name);
-    if (index < 0) return false;
-    for (int i = 0; i < SceneNo::STAGE_TEST_HEAVY_BALL; ++i)
-        if (SceneName::ALL[static_cast<std::size_t>(i)] == name) return false;
-    return true;
-}
-
-engine::Scene* FindScene(std::uint64_t handle) {
-    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
-        if (engine::Scene* s = engine::SceneManager::GetSceneAt(i); s && s->Handle() == handle) return s;
-    return nullptr;
-}
-
 }  // namespace
 
 bool GameManager::IsLevelScene(std::string_view name) {
-    return IsPlayableLevel(name);
+    return LevelScene::IsLevelName(name) && engine::SceneManager::List().BuildIndexOf(name) >= 0;
 }
 
 void GameManager::Awake() {
@@ -76,7 +60,7 @@ void GameManager::Start() {
 std::string GameManager::PickLevel() {
     std::string current = Data::GetCurrentLevel();
     if (!current.empty()) {
-        if (IsPlayableLevel(current)) return current;
+        if (LevelScene::IsLevelName(current)) return current;
         // Never turn a stored name into a load it cannot be: pick from the list instead.
         engine::Log::Error("GameManager: the stored current level '" + current +
                            "' is not a level scene; picking the level at the stored next index instead");
@@ -104,35 +88,30 @@ std::string GameManager::PickLevel() {
 }
 
 engine::Routine GameManager::LoadLevel(std::string levelName) {
-    engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(levelName, true);
-    // The scene appears at once (not yet loaded); it is the newest of that name.
-    engine::Scene* scene = nullptr;
-    for (int i = engine::SceneManager::SceneCount() - 1; i >= 1 && !scene; --i)
-        if (engine::Scene* s = engine::SceneManager::GetSceneAt(i); s && s->Name() == levelName) scene = s;
-    if (!scene) co_return;  // refused; the scene manager said why
-    const std::uint64_t handle = scene->Handle();
-    while (!load.IsDone())
-        co_await engine::NextFrame();
-    scene = FindScene(handle);
-    if (!load.Succeeded() || !scene || !scene->IsLoaded()) {
-        engine::Log::Error("GameManager: the level scene '" + levelName + "' did not load");
-        co_return;
-    }
-
-    engine::SceneObject* root = nullptr;
-    for (engine::SceneObject* candidate : scene->RootObjects())
-        if (candidate->Name() == LEVEL_ROOT) {
-            root = candidate;
-            break;
+    for (;;) {
+        engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(levelName, true);
+        engine::Scene* scene = co_await load;
+        if (engine::SceneObject* root = scene ? LevelScene::FindRoot(*scene) : nullptr) {
+            engine::SceneManager::MoveObjectToScene(*root, engine::SceneManager::GetActiveScene());
+            engine::SceneManager::UnloadSceneAsync(*scene);
+            InGameEvents::Trigger(GameEventType::LevelLoaded);
+            co_return;
         }
-    if (!root) {
-        engine::Log::Error("GameManager: the level scene '" + levelName +
-                           "' has no root object named \"Level\"");
-        co_return;
+        // Whatever of it is listed (an empty scene, or one without its root) goes again.
+        if (engine::Scene* listed = load.GetScene()) engine::SceneManager::UnloadSceneAsync(*listed);
+        // The stored level is what failed; kept, it would stop play at every launch.
+        Data::SetCurrentLevel("");
+        std::string next = PickLevel();
+        const bool retry = !next.empty() && next != levelName;
+        engine::Log::Error(
+            "GameManager: the level '" + levelName + "' cannot be played (" +
+            (scene ? "its scene has no root object named \"Level\"" : "its scene did not load") +
+            (retry ? "); playing '" + next + "', the level at the stored next index, instead"
+                   : "); no other level to play"));
+        if (!retry) co_return;
+        Data::SetCurrentLevel(next);
+        levelName = std::move(next);
     }
-    engine::SceneManager::MoveObjectToScene(*root, engine::SceneManager::GetActiveScene());
-    engine::SceneManager::UnloadSceneAsync(*scene);
-    InGameEvents::Trigger(GameEventType::LevelLoaded);
 }
 
 void GameManager::OnTriggerEvent(GameEventType eventType) {

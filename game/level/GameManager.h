@@ -24,7 +24,9 @@ class GameManager : public engine::Behaviour, public IEventSubscribable<GameEven
     /// A stored value that cannot be played is logged and replaced by a playable one.
     std::string PickLevel();
     /// Loads `levelName` additively, moves its root "Level" into the main scene, unloads the
-    /// rest and triggers LevelLoaded.
+    /// rest and triggers LevelLoaded. A level that cannot be played (no file, a faulty file, no
+    /// level root, not loadable at all) is logged, the stored current level is cleared and the
+    /// entry at the stored next index is played instead, so a player is never stranded.
     engine::Routine LoadLevel(std::string levelName);
     /// Stores a win and reports it.
     void GameClear();
@@ -42,8 +44,6 @@ class GameManager : public engine::Behaviour, public IEventSubscribable<GameEven
     static constexpr float RELOAD_FADE_SECONDS = 0.2f;
     /// Name of the main scene.
     static constexpr const char* MAIN_SCENE = "Main";
-    /// Name of the level's root object.
-    static constexpr const char* LEVEL_ROOT = "Level";
 
     static void RegisterType(engine::TypeRegistry& registry);
 

@@ -19,9 +19,10 @@
 #include "game/data/LevelDatabase.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelScene.h"
 #include "game/level/PlenkManager.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 using engine::AnalyticsEvent;
 using engine::SceneManager;
@@ -67,7 +68,7 @@ class FirstLaunchTest : public testsupport::TempDataFolder {
         engine::Scene* main = SceneManager::GetSceneByName("Main");
         if (!main) return false;
         for (engine::SceneObject* root : main->RootObjects())
-            if (root->Name() == game::GameManager::LEVEL_ROOT) return true;
+            if (root->Name() == game::LevelScene::ROOT_NAME) return true;
         return false;
     }
 
@@ -118,7 +119,7 @@ TEST_F(FirstLaunchTest, LaunchFadesIntoMainLoadsTheFirstLevelAndAWinLeadsToTheNe
     EXPECT_TRUE(game::LevelManager::IsAimTutorial());
     int levelRoots = 0;
     for (engine::SceneObject* root : SceneManager::GetSceneByName("Main")->RootObjects())
-        levelRoots += root->Name() == game::GameManager::LEVEL_ROOT;
+        levelRoots += root->Name() == game::LevelScene::ROOT_NAME;
     EXPECT_EQ(levelRoots, 1) << "the old level went with the old main scene";
     EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/input/InputScript.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/Programs.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +141,34 @@ TEST_F(PlayInputTest, ARecordedPlayReplaysToTheSameTrace) {
     std::vector<engine::InputStep> expected = original.Steps();
     expected.back().frame = 51;
     EXPECT_EQ(recorded.Steps(), expected) << Read("recorded.txt");
+}
+
+TEST_F(PlayInputTest, TheReloadButtonReloadsThroughTheFadeAndATapInThePlayAreaClicksNothing) {
+    // At 540 x 960 the reload button sits in the top left corner, 55 px in and 66 px down.
+    const std::string script = Write("reload.txt",
+                                     "40 down 0.102 0.931\n"
+                                     "43 up 0.102 0.931\n"
+                                     "120 down 0.5 0.4\n"
+                                     "123 up 0.5 0.4\n");
+    std::string output;
+    ASSERT_EQ(Run("--headless --frames 180 --trace-events --input-script '" + script + "'", output), 0)
+        << output;
+    std::vector<double> loaded, ended;
+    for (const std::string& line : Trace(output)) {
+        double time = 0;
+        if (std::sscanf(line.c_str(), "event LevelLoaded frame=%*d time=%lf", &time) == 1)
+            loaded.push_back(time);
+        if (std::sscanf(line.c_str(), "input EndTouch frame=%*d time=%lf", &time) == 1) ended.push_back(time);
+    }
+    ASSERT_EQ(loaded.size(), 2u) << "the reload, and nothing more from the tap in the play area:\n" << output;
+    ASSERT_EQ(ended.size(), 2u) << output;
+    EXPECT_GE(loaded[1] - ended[0], 0.2 - 1e-6) << "the main scene comes back after the 0.2 s fade";
+    EXPECT_LT(loaded[1] - ended[0], 0.3) << output;
+    // The tap on the button was a press on the window, so only the second tap starts the level.
+    EXPECT_NE(output.find("input BeginTouch frame=120 time=2.000\nevent LevelStart frame=120"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("event LevelStart frame=40"), std::string::npos) << output;
 }
 
 }  // namespace

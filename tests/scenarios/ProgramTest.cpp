@@ -6,12 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/Programs.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,66 @@ TEST_F(ProgramTest, AFirstHeadlessLaunchAnnouncesTheLevelAndReportsIt) {
     output.clear();
     ASSERT_EQ(Run("save show", output), 0) << output;
     EXPECT_NE(output.find(R"("CurrentLevelKey": "Stage-1")"), std::string::npos) << output;
+}
+
+TEST_F(ProgramTest, AStoredLevelWithoutASceneFileGivesWayToTheNextEntry) {
+    std::string output;
+    ASSERT_EQ(Run("save set CurrentLevelKey Stage-50", output), 0) << output;
+    output.clear();
+    ASSERT_EQ(Run("--headless --frames 120 --trace-events", output), 0) << output;
+    EXPECT_NE(output.find("event LevelLoaded "), std::string::npos) << output;
+    output.clear();
+    ASSERT_EQ(Run("save show", output), 0) << output;
+    EXPECT_NE(output.find(R"("CurrentLevelKey": "Stage-1")"), std::string::npos) << output;
+}
+
+// Replaces `from` by `to` in a text file.
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const auto at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+    s.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << s;
+}
+
+TEST_F(ProgramTest, AHeadlessRunWhoseMainSceneCannotLoadStopsWithTheReason) {
+    const fs::path shipped = fs::path(CATCHBACK_SOURCE_DIR) / "assets";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& assets)> breakIt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a faulty file",
+         [](const fs::path& a) {
+             std::ofstream(a / "scenes/Main.scene.json", std::ios::trunc) << "{\"objects\": [";
+         },
+         "Main.scene.json: /objects/0: parse error"},
+        {"no file", [](const fs::path& a) { fs::remove(a / "scenes/Main.scene.json"); },
+         "Main.scene.json: no such scene file"},
+        {"not in the scene list",
+         [](const fs::path& a) { Edit(a / "resources/SceneList.json", "\"Main\",", "\"Mainland\","); },
+         "'Main' is not in the scene list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = _dir / "install";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy(shipped, folder / "assets", fs::copy_options::recursive);
+        c.breakIt(folder / "assets");
+        std::string output;
+        EXPECT_EQ(testsupport::RunProgramIn(
+                      folder, _game, "--headless --frames 600 --data-dir '" + _dir.string() + "'", output),
+                  1)
+            << output;
+        EXPECT_NE(output.find("catchback: the scene \"Main\" could not be loaded"), std::string::npos)
+            << output;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+    }
 }
 
 TEST_F(ProgramTest, SaveCommandsSetShowAndReset) {
@@ -219,6 +280,20 @@ TEST_F(ProgramTest, OffscreenPicturesAtLateFramesTakeNoMoreMemoryThanEarlyOnes) 
     }
     EXPECT_LE(peak[1], peak[0] * 12 / 10)
         << "peak memory at frame 60: " << peak[0] << " KB, at frame 1200: " << peak[1] << " KB";
+}
+
+TEST_F(ProgramTest, AMissingFontFileStopsStartUpWithOneMessageNamingIt) {
+    const fs::path folder = _dir / "game";
+    fs::create_directories(folder);
+    fs::copy(std::string(CATCHBACK_SOURCE_DIR) + "/assets", folder / "assets", fs::copy_options::recursive);
+    std::ofstream(folder / "assets/resources/Fonts/Icons.json")
+        << R"({"type": "Font", "_file": "/usr/share/fonts/truetype/no-such-package/Missing.ttf"})";
+    std::string output;
+    EXPECT_EQ(testsupport::RunProgramIn(folder, _game,
+                                        "--headless --frames 30 --data-dir '" + _dir.string() + "'", output),
+              1);
+    EXPECT_EQ(PlayerLines(output, "Missing.ttf"), 1) << output;
+    EXPECT_EQ(output.find("event LevelLoaded"), std::string::npos) << "nothing started";
 }
 
 }  // namespace

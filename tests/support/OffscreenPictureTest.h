@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -42,8 +43,10 @@ class OffscreenPictureTest : public ::testing::Test {
         window->ReadPixels(px);
         return px;
     }
-    /// The colour at (x, y) in pixels from the bottom left.
+    /// The colour at (x, y) in pixels from the bottom left (clamped to the picture).
     static engine::Rgba At(const std::vector<std::uint8_t>& px, int x, int y) {
+        x = std::clamp(x, 0, window->Width() - 1);
+        y = std::clamp(y, 0, window->Height() - 1);
         std::size_t i = (static_cast<std::size_t>(window->Height() - 1 - y) * window->Width() + x) * 4;
         return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1.0f};
     }

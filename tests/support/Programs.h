@@ -99,4 +99,11 @@ inline ProgramRun RunProgramUnder(const std::filesystem::path& program,
     return run;
 }
 
+/// RunProgram with `folder` as the working folder (the game reads the "assets" found there).
+inline int RunProgramIn(const std::filesystem::path& folder, const std::filesystem::path& program,
+                        const std::string& arguments, std::string& output) {
+    return RunCommand("cd '" + folder.string() + "' && '" + program.string() + "' " + arguments + " 2>&1",
+                      output);
+}
+
 }  // namespace testsupport

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -14,14 +17,14 @@ namespace testsupport {
 class TempAssets {
   public:
     explicit TempAssets(const std::string& copyOf = {}) {
-        static int counter = 0;
-        _dir = std::filesystem::temp_directory_path() /
-               ("catchback-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_dir);
-        if (copyOf.empty())
-            std::filesystem::create_directories(_dir);
-        else
-            std::filesystem::copy(copyOf, _dir, std::filesystem::copy_options::recursive);
+        // A name of its own from mkdtemp: test programs run side by side, and process ids do not
+        // tell them apart everywhere (under node every program is process 42).
+        std::string pattern = (std::filesystem::temp_directory_path() / "catchback-assets-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::filesystem::filesystem_error("mkdtemp",
+                                                    std::error_code(errno, std::generic_category()));
+        _dir = pattern;
+        if (!copyOf.empty()) std::filesystem::copy(copyOf, _dir, std::filesystem::copy_options::recursive);
     }
     ~TempAssets() {
         std::error_code ec;

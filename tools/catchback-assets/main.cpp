@@ -1,11 +1,11 @@
 // catchback-assets check [DIR]: loads every scene, template and resource under DIR (default
-// "assets") without running the game, then applies the game's rules for its level list, and
-// prints each fault. Exit status 1 when there is one.
+// "assets") without running the game, applies the game's own rules (settings, start-up scenes,
+// level list, level scenes), and prints each fault. Exit status 1 when there is one.
 
 #include <cstdio>
 #include <string>
 
-#include "LevelListCheck.h"
+#include "GameContentCheck.h"
 #include "engine/assets/AssetChecker.h"
 #include "engine/runtime/Log.h"
 
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     std::string dir = argc > 2 ? argv[2] : "assets";
     // The faults are printed once below; the log would repeat them.
     engine::Log::SetEchoToStderr(false);
-    engine::AssetReport report = engine::CheckAssets(dir);
-    for (std::string& fault : CheckLevelList(dir))
+    engine::AssetReport report = engine::CheckAssets(dir, CheckLevelScene);
+    for (std::string& fault : CheckGameContent(dir))
         report.faults.push_back(std::move(fault));
     for (auto& w : report.warnings)
         std::printf("warning: %s\n", w.c_str());

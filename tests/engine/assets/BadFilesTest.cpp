@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -28,7 +32,10 @@ struct BadFile {
 // Every case is loaded as the "Level" scene (directly or through its Enemy template).
 const BadFile BAD_FILES[] = {
     {"does not parse", "scenes/Level.scene.json", R"({"objects": [{"name": "Level",}]})",
-     "/scenes/Level.scene.json: parse error at line 1, column 31"},
+     "/scenes/Level.scene.json: /objects/0: parse error at line 1, column 31"},
+    {"number too large for a double", "scenes/Level.scene.json",
+     R"({"objects": [{"name": "L", "transform": {"position": [0, -1e400, 0]}}]})",
+     "/scenes/Level.scene.json: /objects/0/transform/position/1: number overflow parsing '-1e400'"},
     {"unknown component", "scenes/Level.scene.json",
      R"({"objects": [{"name": "L", "components": [{"type": "Jetpack"}]}]})",
      "/scenes/Level.scene.json: /objects/0/components/0/type: unknown component 'Jetpack'"},
@@ -181,7 +188,10 @@ TEST(BadResources, FaultyResourcesLoadAsEmptyWithTheirFault) {
         {R"({"type": "Tunings"})", "/resources/Tuning.json: /type: unknown resource type 'Tunings'"},
         {R"({"_throwPower": 1})", "/resources/Tuning.json: /type: expected the resource type name"},
         {R"([1, 2])", "/resources/Tuning.json: /: expected an object"},
-        {R"({"type": "Tuning", )", "/resources/Tuning.json: parse error"},
+        {R"({"type": "Tuning", )", "/resources/Tuning.json: /: parse error"},
+        {R"({"type": "Tuning", "_throwPower": 1e400})",
+         "/resources/Tuning.json: /_throwPower: number overflow parsing '1e400'"},
+        {"", "/resources/Tuning.json: /: parse error at line 1, column 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -197,6 +207,21 @@ TEST(BadResources, FaultyResourcesLoadAsEmptyWithTheirFault) {
     }
 }
 
+TEST(BadResources, AResourceThatIsNoFileIsAFaultWhereAMissingOneIsAWarning) {
+    ScratchAssets scratch;
+    std::filesystem::remove(scratch.Path() / "resources/Tuning.json");
+    std::filesystem::create_directories(scratch.Path() / "resources/Tuning.json");
+    Engine engine;
+    engine.GetSystem<AssetDatabase>().SetRoot(scratch.Dir());
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Tuning>("Tuning"));
+    EXPECT_TRUE(log.Contains(scratch.Dir() + "/resources/Tuning.json: is not a file"));
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_FALSE(Resources::Load<Tuning>("Absent"));
+    EXPECT_EQ(log.ErrorCount(), 1) << "a missing resource is the caller's business";
+    EXPECT_TRUE(log.Contains("no resource 'Absent'"));
+}
+
 TEST(Checker, TheFixtureFolderIsClean) {
     AssetReport report = CheckAssets(DataDir());
     EXPECT_TRUE(report.faults.empty()) << (report.faults.empty() ? "" : report.faults[0]);
@@ -209,8 +234,92 @@ TEST(Checker, ReportsEveryFaultAndUnlistedScenes) {
     scratch.Write("templates/Broken.template.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
     scratch.Write("resources/Bad.json", R"({"type": "Tuning", "_throwPower": true})");
     scratch.Write("scenes/Orphan.scene.json", R"({"objects": []})");
+    scratch.Write("resources/Huge.json", R"({"type": "Tuning", "_throwPower": 1e400})");
     AssetReport report = CheckAssets(scratch.Dir());
-    EXPECT_EQ(report.faults.size(), 3u);
+    EXPECT_EQ(report.faults.size(), 4u);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("Orphan.scene.json: not in the scene list"), std::string::npos);
+}
+
+TEST(Checker, AppliesTheProgramsSceneRuleAndRefusesWhatCannotBeRead) {
+    ScratchAssets scratch;
+    std::filesystem::create_directories(scratch.Path() / "templates/Folder.template.json");
+    std::filesystem::remove(scratch.Path() / "resources/SceneList.json");
+    std::vector<std::string> ruled;
+    AssetReport report = CheckAssets(scratch.Dir(), [&](std::string_view name, const Scene& scene) {
+        ruled.push_back(std::string(name) + ":" + std::to_string(scene.RootObjects().size()));
+        return name == "Level" ? std::vector<std::string>{"/objects: too few roots"}
+                               : std::vector<std::string>{};
+    });
+    EXPECT_EQ(ruled, (std::vector<std::string>{"Level:1", "Main:2", "Sampler:1"}))
+        << "it sees each built scene";
+    const std::string dir = scratch.Dir();
+    for (const std::string& fault :
+         {dir + "/scenes/Level.scene.json: /objects: too few roots",
+          dir + "/templates/Folder.template.json: is not a file",
+          dir + "/resources/SceneList.json: the scene list is missing or faulty"}) {
+        bool found = false;
+        for (const std::string& f : report.faults)
+            found = found || f.find(fault) != std::string::npos;
+        EXPECT_TRUE(found) << fault;
+    }
+    EXPECT_EQ(report.faults.size(), 3u);
+}
+
+namespace {
+// A scene whose single root holds `depth` objects nested one in the next, the innermost being
+// `innermost` (a plain object or a template instance).
+std::string Chain(int depth, const std::string& innermost = R"({"name": "N"})") {
+    std::string text;
+    for (int i = 1; i < depth; ++i)
+        text += R"({"name": "N", "children": [)";
+    text += innermost;
+    for (int i = 1; i < depth; ++i)
+        text += "]}";
+    return text;
+}
+
+std::string PathOf(const std::string& start, int levelsBelow) {
+    std::string path = start;
+    for (int i = 0; i < levelsBelow; ++i)
+        path += "/children/0";
+    return path;
+}
+}  // namespace
+
+TEST(DeepFiles, NestingPastTheLimitIsRefusedWithItsPlaceAndDeepFilesCannotCrashTheLoader) {
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string tmpl;
+        std::string fault;  // empty: the file loads
+    };
+    const Case cases[] = {
+        {"at the limit", Chain(256), "", ""},
+        {"one past it", Chain(257), "", "/scenes/Level.scene.json: " + PathOf("/objects/0", 256)},
+        {"far past it", Chain(20000), "", "/scenes/Level.scene.json: " + PathOf("/objects/0", 256)},
+        // The limit counts the objects of the instances too: 100 in the scene, 200 in the template.
+        {"through a template", Chain(100, R"({"template": "Tower"})"),
+         "{\"name\": \"T\", \"children\": [" + Chain(200) + "]}",
+         "/templates/Tower.template.json: " + PathOf("", 157)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchAssets scratch;
+        scratch.Write("scenes/Level.scene.json", R"({"objects": [)" + c.scene + "]}");
+        if (!c.tmpl.empty()) scratch.Write("templates/Tower.template.json", c.tmpl);
+        Engine engine;
+        engine.GetSystem<AssetDatabase>().SetRoot(scratch.Dir());
+        LogCapture log;
+        Scene* scene = SceneManager::LoadScene("Level");
+        if (c.fault.empty()) {
+            EXPECT_NE(scene, nullptr);
+            EXPECT_EQ(log.ErrorCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_TRUE(log.Contains(scratch.Dir() + c.fault + ": objects nest deeper than 256 levels"))
+            << (log.lines.empty() ? "" : log.lines[0].text.substr(0, 300));
+        EXPECT_EQ(engine.ObjectCount(), 0u);
+    }
 }

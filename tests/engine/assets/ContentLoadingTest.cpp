@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 #include "tests/engine/assets/TestTypes.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
@@ -18,6 +19,8 @@ using namespace assettest;
 using testsupport::LogCapture;
 
 namespace {
+
+using testsupport::Near;
 
 class Content : public ::testing::Test {
   protected:
@@ -29,12 +32,6 @@ class Content : public ::testing::Test {
     Engine engine;
     AssetDatabase& db = engine.GetSystem<AssetDatabase>();
 };
-
-void ExpectNear(const Vec3& a, const Vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 SceneObject& Child(SceneObject& o, const char* path) {
     Transform* t = o.GetTransform().Find(path);
@@ -52,8 +49,8 @@ void ExpectAuthoredSampler(const Sampler& s, SceneObject& root) {
     EXPECT_EQ(s._label, "héllo \"quoted\"");
     EXPECT_FLOAT_EQ(s._offset.x, 0.5f);
     EXPECT_FLOAT_EQ(s._offset.y, -1.0f);
-    ExpectNear(s._direction, {0, 0, 1});
-    ExpectNear(s._turn.EulerAngles(), {10, 20, 30});
+    EXPECT_TRUE(Near(s._direction, {0, 0, 1}));
+    EXPECT_TRUE(Near(s._turn.EulerAngles(), {10, 20, 30}));
     EXPECT_FLOAT_EQ(s._tint.g, 0.5f);
     EXPECT_FLOAT_EQ(s._tint.a, 0.75f);
     EXPECT_FLOAT_EQ(s._hexTint.r, 1.0f);
@@ -63,9 +60,9 @@ void ExpectAuthoredSampler(const Sampler& s, SceneObject& root) {
     EXPECT_EQ(s._numbers, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(s._kinds, (std::vector<Kind>{Kind::Patrolling, Kind::Immovable}));
     ASSERT_EQ(s._points.size(), 2u);
-    ExpectNear(s._points[1], {0, 1, 0});
+    EXPECT_TRUE(Near(s._points[1], {0, 1, 0}));
     EXPECT_EQ(s._home.Label, "home");
-    ExpectNear(s._home.Position, {4, 5, 6});
+    EXPECT_TRUE(Near(s._home.Position, {4, 5, 6}));
     EXPECT_FLOAT_EQ(s._home.Wait, 0.5f);
     ASSERT_EQ(s._route.size(), 2u);
     EXPECT_EQ(s._route[0].Label, "a");
@@ -106,9 +103,9 @@ TEST_F(Content, EveryFieldTypeLoadsAndSurvivesACopy) {
     SceneObject& root = *scene->RootObjects()[0];
     EXPECT_EQ(root.Tag(), "Player");
     EXPECT_EQ(root.Layer(), 8);
-    ExpectNear(root.GetTransform().LocalPosition(), {1, 2, 3});
-    ExpectNear(root.GetTransform().LocalEulerAngles(), {0, 90, 0});
-    ExpectNear(root.GetTransform().LocalScale(), {2, 2, 2});
+    EXPECT_TRUE(Near(root.GetTransform().LocalPosition(), {1, 2, 3}));
+    EXPECT_TRUE(Near(root.GetTransform().LocalEulerAngles(), {0, 90, 0}));
+    EXPECT_TRUE(Near(root.GetTransform().LocalScale(), {2, 2, 2}));
     EXPECT_FALSE(Child(root, "A").ActiveSelf());
     const Sampler* s = root.GetComponent<Sampler>();
     ASSERT_NE(s, nullptr);
@@ -120,7 +117,7 @@ TEST_F(Content, EveryFieldTypeLoadsAndSurvivesACopy) {
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, &root);
     ExpectAuthoredSampler(*copy->GetComponent<Sampler>(), *copy);
-    ExpectNear(copy->GetTransform().Position(), root.GetTransform().Position());
+    EXPECT_TRUE(Near(copy->GetTransform().Position(), root.GetTransform().Position()));
     EXPECT_EQ(copy->Tag(), "Player");
     Health* copyButton = Child(*copy, "Button").GetComponent<Health>();
     EXPECT_TRUE(copy->GetComponent<Sampler>()->_onClick.Invoke());
@@ -147,7 +144,7 @@ TEST_F(Content, EveryFieldTypeSurvivesWritingAndReloading) {
     SceneObject& root = *reloaded->RootObjects()[0];
     EXPECT_EQ(root.Tag(), "Player");
     EXPECT_EQ(root.Layer(), 8);
-    ExpectNear(root.GetTransform().LocalEulerAngles(), {0, 90, 0});
+    EXPECT_TRUE(Near(root.GetTransform().LocalEulerAngles(), {0, 90, 0}));
     EXPECT_FALSE(Child(root, "A").ActiveSelf());
     ExpectAuthoredSampler(*root.GetComponent<Sampler>(), root);
     EXPECT_EQ(SceneWriter::WriteScene(*reloaded), written) << "writing is stable";
@@ -182,7 +179,7 @@ TEST_F(Content, TemplateInstancesTakeOverridesOfNestedChildren) {
     // Template values not overridden stay: tag, layer; the instance's own position and children.
     EXPECT_EQ(b.Tag(), "Enemy");
     EXPECT_EQ(b.Layer(), 12);
-    ExpectNear(b.GetTransform().LocalPosition(), {3, 0, 5});
+    EXPECT_TRUE(Near(b.GetTransform().LocalPosition(), {3, 0, 5}));
     EXPECT_NE(b.GetTransform().Find("Extra"), nullptr);
     EXPECT_EQ(a.GetTransform().Find("Extra"), nullptr);
 
@@ -206,8 +203,8 @@ TEST_F(Content, InstantiateBuildsCopiesWithTheirOwnReferencesAndHooks) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Enemy.Health.Awake", "Enemy.Health.OnEnable",
                                                    "Head.Health.Awake", "Head.Health.OnEnable"}));
     EXPECT_EQ(one->GetTransform().Parent(), &holder.GetTransform());
-    ExpectNear(one->GetTransform().Position(), {1, 0, 0});
-    ExpectNear(one->GetTransform().EulerAngles(), {0, 90, 0});
+    EXPECT_TRUE(Near(one->GetTransform().Position(), {1, 0, 0}));
+    EXPECT_TRUE(Near(one->GetTransform().EulerAngles(), {0, 90, 0}));
 
     SceneObject* two = Instantiate(*enemy);
     ASSERT_NE(two, nullptr);

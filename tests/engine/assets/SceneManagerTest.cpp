@@ -6,6 +6,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/engine/assets/AssetTestSupport.h"
@@ -59,7 +60,156 @@ class LevelLoader : public Behaviour {
     }
 };
 
+/// Awaits an additive load and notes what it got back.
+class AwaitingLoader : public Behaviour {
+  public:
+    Scene* listed = nullptr;
+    bool resumed = false;
+    Scene* scene = nullptr;
+    bool loadedAtResume = false;
+    std::uint64_t frame = 0;
+    Routine Load(std::string name) {
+        AsyncOperation load = SceneManager::LoadSceneAsync(name, true);
+        listed = load.GetScene();
+        scene = co_await load;
+        resumed = true;
+        loadedAtResume = scene && scene->IsLoaded() && SceneObject::Find("Level") != nullptr;
+        frame = Time::FrameCount();
+    }
+};
+
+/// What a menu button saw; kept outside it, since the load it asks for destroys it.
+struct ButtonNotes {
+    std::vector<std::string> requests;
+    Ref<SceneObject> camera;
+    std::vector<Scene*> returned;
+    bool cameraAfterCall = false, selfAfterCall = false, cameraInLateUpdate = false;
+    std::string activeAfterCall;
+};
+
+/// A menu button: in its Update it asks for the single loads of its notes and notes what it
+/// still holds when the call returns, and what the rest of the frame saw.
+class MenuButton : public Behaviour {
+  public:
+    ButtonNotes* notes = nullptr;
+    void Update() override {
+        if (notes->requests.empty()) return;
+        for (const std::string& name : notes->requests)
+            notes->returned.push_back(SceneManager::LoadScene(name));
+        notes->requests.clear();
+        notes->cameraAfterCall = static_cast<bool>(notes->camera);
+        notes->selfAfterCall = IsAlive();
+        notes->activeAfterCall = SceneManager::GetActiveScene().Name();
+    }
+    void LateUpdate() override {
+        if (!notes->returned.empty()) notes->cameraInLateUpdate = static_cast<bool>(notes->camera);
+    }
+};
+
+ButtonNotes& PressableMenu(ButtonNotes& notes, const char* watched) {
+    SceneObject::Create("Menu").AddComponent<MenuButton>().notes = &notes;
+    notes.camera = Ref<SceneObject>(SceneObject::Find(watched));
+    return notes;
+}
+
 }  // namespace
+
+TEST_F(Scenes, ASingleLoadAskedForDuringAFrameHappensAtTheFramesEnd) {
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr) << "outside a frame a load happens at once";
+    ButtonNotes notes;
+    PressableMenu(notes, "Camera");
+    engine.Step();
+    Journal().clear();
+
+    notes.requests = {"Level"};
+    engine.Step();
+    ASSERT_EQ(notes.returned.size(), 1u);
+    EXPECT_TRUE(notes.cameraAfterCall) << "the caller's references are still set when the call returns";
+    EXPECT_TRUE(notes.selfAfterCall);
+    EXPECT_EQ(notes.activeAfterCall, "Main");
+    EXPECT_TRUE(notes.cameraInLateUpdate) << "the rest of the frame runs in the old world";
+    // Then the frame's end replaced the world: the scene handed back is the new one.
+    EXPECT_FALSE(notes.camera);
+    EXPECT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(&SceneManager::GetActiveScene(), notes.returned[0]);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Level");
+    EXPECT_TRUE(SceneManager::GetActiveScene().IsLoaded());
+    EXPECT_EQ(Count(Journal(), ".Awake"), 6);
+    EXPECT_EQ(Count(Journal(), ".Start"), 0) << "Start comes with the next frame";
+    engine.Step();
+    EXPECT_EQ(Count(Journal(), ".Start"), 6);
+}
+
+TEST_F(Scenes, ASecondSingleLoadInTheSameFrameIsRefusedAndAFaultyOneKeepsTheWorld) {
+    ScratchAssets scratch;
+    scratch.Write("scenes/Sampler.scene.json", R"({"objects": [{"name": "S", "tag": "Nope"}]})");
+    db.SetRoot(scratch.Dir());
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    ButtonNotes first;
+    PressableMenu(first, "Camera");
+    engine.Step();
+    {
+        LogCapture log;
+        first.requests = {"Level", "Main", "Nowhere"};
+        engine.Step();
+        ASSERT_EQ(first.returned.size(), 3u);
+        EXPECT_NE(first.returned[0], nullptr);
+        EXPECT_EQ(first.returned[1], nullptr) << "the first request of a frame stands";
+        EXPECT_EQ(first.returned[2], nullptr);
+        EXPECT_TRUE(log.Contains("a single load of 'Level' is already due at the end of this frame"));
+        EXPECT_TRUE(log.Contains("'Nowhere' is not in the scene list"));
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Level");
+        EXPECT_EQ(SceneManager::SceneCount(), 1);
+    }
+    ButtonNotes second;
+    PressableMenu(second, "Level");
+    engine.Step();
+    LogCapture log;
+    second.requests = {"Sampler"};
+    engine.Step();
+    EXPECT_TRUE(log.Contains("/scenes/Sampler.scene.json: /objects/0/tag: unknown tag 'Nope'"));
+    EXPECT_TRUE(second.camera) << "a faulty file leaves the world as it was";
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Level");
+    EXPECT_EQ(SceneManager::SceneCount(), 1) << "and lists no scene for it";
+}
+
+TEST_F(Scenes, AnAsyncLoadCarriesItsSceneAndCanBeAwaited) {
+    ScratchAssets scratch;
+    scratch.Write("scenes/Sampler.scene.json", R"({"objects": [{"name": "S", "tag": "Nope"}]})");
+    db.SetRoot(scratch.Dir());
+    ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);
+    struct Case {
+        const char* scene;
+        bool loads;
+        bool listed;         // whether the operation has a scene while it runs
+        int framesToResume;  // 0: the routine goes on without waiting
+    };
+    const Case cases[] = {
+        {"Level", true, true, 1}, {"Sampler", false, true, 1}, {"Nowhere", false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        LogCapture log;
+        AwaitingLoader& loader = SceneObject::Create("Loader").AddComponent<AwaitingLoader>();
+        const std::uint64_t start = engine.FrameCount();
+        loader.StartRoutine(loader.Load(c.scene));
+        EXPECT_EQ(loader.listed != nullptr, c.listed);
+        if (c.listed) {
+            EXPECT_EQ(loader.listed->Name(), c.scene);
+        }
+        EXPECT_EQ(loader.resumed, c.framesToResume == 0);
+        engine.RunFrames(2);
+        ASSERT_TRUE(loader.resumed);
+        EXPECT_EQ(loader.frame, start + c.framesToResume) << "resumes in the frame the load completes";
+        EXPECT_EQ(loader.scene != nullptr, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(loader.scene, loader.listed) << "the scene it listed is the one it loaded";
+            EXPECT_TRUE(loader.loadedAtResume);
+            SceneManager::UnloadSceneAsync(*loader.scene);
+            engine.Step();
+        }
+        EXPECT_EQ(log.ErrorCount(), c.loads ? 0 : 1);
+    }
+}
 
 TEST_F(Scenes, AdditiveAsyncLoadCreatesEveryComponentBeforeItCompletesAndStartsLater) {
     ASSERT_NE(SceneManager::LoadScene("Main"), nullptr);

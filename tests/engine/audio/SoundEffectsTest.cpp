@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/SoundEffects.h"
-#include "engine/runtime/Application.h"
+#include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/LogCapture.h"
 
@@ -45,12 +45,12 @@ TEST(SoundEffectsTest, NamesThatCouldLeaveTheSoundFolderAreRefused) {
                          "SE\\Hit", "SE//Hit",     "SE/Hit/",         "C:SE", "SE/Hit\n"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(SoundEffects::IsValidName(name));
+        EXPECT_FALSE(AssetRoot::IsSafeName(name));
         SoundEffects::Play(name);
     }
     EXPECT_TRUE(SoundEffects::PlayedNames().empty());
     EXPECT_EQ(log.ErrorCount(), static_cast<int>(std::size(bad)));
-    EXPECT_TRUE(SoundEffects::IsValidName("SE/Special Hit 4_2"));
+    EXPECT_TRUE(AssetRoot::IsSafeName("SE/Special Hit 4_2"));
 }
 
 TEST(SoundEffectsTest, AMissingResourceIsReportedButStillRecorded) {

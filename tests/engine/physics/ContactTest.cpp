@@ -382,3 +382,250 @@ TEST(Contact, ChangesToAColliderDoNotRepeatContactsThatGoOn) {
         EXPECT_NEAR(ball.GetTransform().Position().y, 0.25f, 0.03f);
     }
 }
+
+TEST(Contact, BodyTriggerMovedByCodeIsFoundAndEntersWhereItNowIs) {
+    // Each way a trigger that belongs to a body can be carried by code: `Build` makes the trigger's
+    // object, named "Mover", and returns the transform that code moves (it starts at the origin).
+    struct Mover {
+        const char* name;
+        std::function<Transform&()> build;
+    };
+    const Mover movers[] = {
+        {"kinematic body with the trigger on its object",
+         [] {
+             auto& o = SceneObject::Create("Mover");
+             o.AddComponent<BoxCollider>().SetIsTrigger(true);
+             o.AddComponent<Rigidbody>().SetIsKinematic(true);
+             return std::ref(o.GetTransform());
+         }},
+        {"kinematic body carried by its parent",
+         [] {
+             auto& carrier = SceneObject::Create("Carrier");
+             auto& o = SceneObject::Create("Mover");
+             o.GetTransform().SetParent(&carrier.GetTransform());
+             o.AddComponent<BoxCollider>().SetIsTrigger(true);
+             o.AddComponent<Rigidbody>().SetIsKinematic(true);
+             return std::ref(carrier.GetTransform());
+         }},
+        {"trigger on a child of a kinematic body",
+         [] {
+             auto& root = SceneObject::Create("Root");
+             root.AddComponent<Rigidbody>().SetIsKinematic(true);
+             auto& o = SceneObject::Create("Mover");
+             o.GetTransform().SetParent(&root.GetTransform());
+             o.AddComponent<BoxCollider>().SetIsTrigger(true);
+             return std::ref(root.GetTransform());
+         }},
+        {"held ball: frozen trigger ball in a hand",
+         [] {
+             auto& hand = SceneObject::Create("Hand");
+             auto& o = MakeBall("Mover", {0, 0, 0});
+             o.GetComponent<SphereCollider>()->SetIsTrigger(true);
+             o.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+             o.GetTransform().SetParent(&hand.GetTransform());
+             return std::ref(hand.GetTransform());
+         }},
+    };
+    struct Target {
+        const char* name;
+        bool trigger;
+        bool kinematic;
+    };
+    const Target targets[] = {
+        {"static trigger", true, false}, {"static solid", false, false}, {"kinematic trigger", true, true}};
+    for (const Mover& m : movers)
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << m.name << " into a " << t.name);
+            std::vector<Hit> log;
+            Engine engine;
+            auto& target = SceneObject::Create("Target");
+            target.AddComponent<BoxCollider>().SetIsTrigger(t.trigger);
+            if (t.kinematic) target.AddComponent<Rigidbody>().SetIsKinematic(true);
+            target.AddComponent<Probe>(log);
+            Transform& driver = m.build();
+            driver.SetPosition({-6, 0, 0});
+            Steps(engine, 2);
+            ASSERT_TRUE(log.empty());
+            // Moved onto the target by code: both sides hear of it once.
+            driver.SetPosition({0.3f, 0, 0});
+            Steps(engine, 2);
+            EXPECT_EQ(Count(log, "trigger", "Target", "Mover"), 1);
+            // Moved on again: a ray finds it at its new place and nothing where it was.
+            driver.SetPosition({6, 0, 0});
+            RaycastHit hit;
+            bool found = Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit);
+            EXPECT_TRUE(found);
+            if (found) {
+                EXPECT_EQ(hit.collider->GetSceneObject().Name(), "Mover");
+                EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+            }
+            EXPECT_FALSE(Physics::Raycast({-6, 5, 0}, {0, -1, 0}, hit));
+            Steps(engine, 2);
+            driver.SetPosition({-0.3f, 0, 0});
+            Steps(engine, 2);
+            EXPECT_EQ(Count(log, "trigger", "Target", "Mover"), 2);
+        }
+}
+
+TEST(Contact, BallSteeredIntoABodyHitsItAgainEachTimeItIsPushedBackIn) {
+    // A homing ball keeps steering at a point inside its target; every push back in after it
+    // bounced off is a new hit (a target with three health dies to one homing ball).
+    struct Target {
+        const char* name;
+        std::function<void(SceneObject&)> build;
+    };
+    const Target targets[] = {
+        {"kinematic capsule (an enemy)",
+         [](SceneObject& o) {
+             auto& capsule = o.AddComponent<CapsuleCollider>();
+             capsule.SetRadius(0.4f);
+             capsule.SetHeight(1.8f);
+             o.AddComponent<Rigidbody>().SetIsKinematic(true);
+         }},
+        {"static box (a barricade)",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>().SetSize({2, 2, 0.2f});
+         }},
+        {"heavy dynamic box",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>();
+             auto& rb = o.AddComponent<Rigidbody>();
+             rb.SetMass(300);
+             rb.SetUseGravity(false);
+         }},
+    };
+    for (const Target& t : targets)
+        for (float speed : {20.0f, 30.0f, 60.0f}) {
+            SCOPED_TRACE(testing::Message() << t.name << " at " << speed);
+            std::vector<Hit> log;
+            Engine engine;
+            auto& target = SceneObject::Create("Target");
+            t.build(target);
+            target.AddComponent<Probe>(log);
+            auto& ball = MakeBall("Ball", {0.1f, 0.2f, -3}, 0.25f);
+            ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+            ball.AddComponent<Probe>(log);
+            auto& homing = ball.AddComponent<Homing>();
+            homing.speed = speed;
+            Steps(engine, 50);
+            EXPECT_GE(Count(log, "collision", "Ball", "Target"), 3);
+            EXPECT_EQ(Count(log, "collision", "Target", "Ball"), Count(log, "collision", "Ball", "Target"));
+            // Each hit is met at the steering speed (the heavy box drifts off a little).
+            for (const Hit& h : log)
+                if (h.receiver == "Ball") {
+                    EXPECT_NEAR(h.relativeVelocity.Magnitude(), speed, 0.1f * speed);
+                }
+            EXPECT_LT(ball.GetTransform().Position().z, target.GetTransform().Position().z);  // never through
+        }
+}
+
+TEST(Contact, ContactsThatGoOnStartOnce) {
+    // Resting, rolling, carried or gently steered: the pair never separates, so it starts once.
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Hit>&)> build;  // makes "A" and "B"; A is probed
+        std::function<void(int step)> drive;           // runs before each step
+        const char* kind;
+    };
+    SceneObject* hand = nullptr;
+    const Case cases[] = {
+        {"ball resting on the ground",
+         [](std::vector<Hit>& log) {
+             MakeGround("B");
+             MakeBall("A", {0, 0.6f, 0}, 0.25f).AddComponent<Probe>(log);
+         },
+         nullptr, "collision"},
+        {"ball rolling on the ground",
+         [](std::vector<Hit>& log) {
+             MakeGround("B");
+             auto& ball = MakeBall("A", {-5, 0.25f, 0}, 0.25f);
+             ball.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+             ball.AddComponent<Probe>(log);
+         },
+         nullptr, "collision"},
+        {"ball steered along the ground",
+         [](std::vector<Hit>& log) {
+             MakeGround("B");
+             auto& ball = MakeBall("A", {-5, 0.25f, 0}, 0.25f);
+             ball.AddComponent<Probe>(log);
+             auto& homing = ball.AddComponent<Homing>();
+             homing.target = {20, 0.25f, 0};
+             homing.speed = 8;
+         },
+         nullptr, "collision"},
+        {"held ball in the moving hand",
+         [&hand](std::vector<Hit>& log) {
+             hand = &SceneObject::Create("B");
+             hand->AddComponent<SphereCollider>().SetRadius(0.2f);
+             hand->AddComponent<Rigidbody>().SetIsKinematic(true);
+             auto& ball = MakeBall("A", {0, 0, 0.3f}, 0.2f);
+             ball.GetComponent<SphereCollider>()->SetIsTrigger(true);
+             ball.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+             ball.GetTransform().SetParent(&hand->GetTransform());
+             ball.AddComponent<Probe>(log);
+         },
+         [&hand](int step) {
+             hand->GetTransform().SetPosition({0.05f * step, 0.02f * step, 0});
+             hand->GetTransform().SetRotation(Quat::Euler(0, 2.0f * step, 0));
+         },
+         "trigger"},
+        {"held ball steered while in the moving hand",
+         [&hand](std::vector<Hit>& log) {
+             hand = &SceneObject::Create("B");
+             hand->AddComponent<SphereCollider>().SetRadius(0.2f);
+             hand->AddComponent<Rigidbody>().SetIsKinematic(true);
+             auto& ball = MakeBall("A", {0, 0, 0.3f}, 0.2f);
+             ball.GetComponent<SphereCollider>()->SetIsTrigger(true);
+             ball.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+             ball.GetTransform().SetParent(&hand->GetTransform());
+             ball.AddComponent<Probe>(log);
+             auto& homing = ball.AddComponent<Homing>();
+             homing.target = {0, 0, -5};
+             homing.speed = 30;
+         },
+         [&hand](int step) {
+             hand->GetTransform().SetPosition({0.05f * step, 0, 0});
+         },
+         "trigger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> log;
+        Engine engine;
+        c.build(log);
+        for (int i = 0; i < 150; ++i) {
+            if (c.drive) c.drive(i);
+            Steps(engine, 1);
+        }
+        EXPECT_EQ(Count(log, c.kind, "A", "B"), 1);
+    }
+}
+
+TEST(Contact, StaticTriggerPlacedOrMovedOntoASleepingBallFindsIt) {
+    // Colliders without a body rest between the steps they are placed or moved in; a sleeping
+    // ball must still be found by one that appears or arrives over it.
+    std::vector<Hit> log;
+    Engine engine;
+    MakeGround();
+    auto& ball = MakeBall("Ball", {0, 0.25f, 0}, 0.25f);
+    Steps(engine, 200);
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    auto& zone = SceneObject::Create("Zone");
+    zone.AddComponent<Probe>(log);
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 1);
+    zone.GetTransform().SetPosition({5, 0, 0});
+    Steps(engine, 2);
+    zone.GetTransform().SetPosition({0, 0, 0});
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 2);
+    Steps(engine, 20);  // resting together is one overlap
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 2);
+    box.SetEnabled(false);
+    Steps(engine, 2);
+    box.SetEnabled(true);
+    Steps(engine, 2);
+    EXPECT_EQ(Count(log, "trigger", "Zone", "Ball"), 3);
+}

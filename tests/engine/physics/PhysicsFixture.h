@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 
 namespace physicstest {
@@ -24,6 +25,7 @@ struct Hit {
     engine::Vec3 normal{};
     int contacts = 0;
     float separation = 0.0f;
+    engine::Vec3 relativeVelocity{};
 };
 
 /// Logs every contact and trigger callback it receives, and runs an optional action.
@@ -40,6 +42,7 @@ class Probe : public engine::Component {
             h.normal = c.contacts[0].normal;
             h.separation = c.contacts[0].separation;
         }
+        h.relativeVelocity = c.relativeVelocity;
         _log.push_back(h);
         if (onCollision) onCollision(c);
     }
@@ -50,6 +53,21 @@ class Probe : public engine::Component {
 
   private:
     std::vector<Hit>& _log;
+};
+
+/// Steers its body at a point every fixed step the way homing balls do: a move of speed x step
+/// straight at the target, through MovePosition.
+class Homing : public engine::Component {
+  public:
+    engine::Vec3 target{};
+    float speed = 0.0f;
+    void FixedUpdate() override {
+        auto* rb = GetComponent<engine::Rigidbody>();
+        engine::Vec3 at = rb->Position();
+        engine::Vec3 to = target - at;
+        if (to.SqrMagnitude() < 1e-8f) return;
+        rb->MovePosition(at + to.Normalized() * speed * engine::Time::FixedDeltaTime());
+    }
 };
 
 /// Runs exactly `n` fixed steps (frames of one fixed step each).

@@ -311,6 +311,32 @@ TEST_F(PrefsTest, PlayerPrefsHandsTheStoreNoticesToItsHandler) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
+// The browser build copies the data folder to its storage on this call, so it must come after
+// every write that reached the file and never for one that did not.
+TEST_F(PrefsTest, PlayerPrefsCallsTheCommitHandlerOnlyAfterWritesThatReachedTheFile) {
+    int commits = 0;
+    engine::PlayerPrefs::SetCommitHandler([&] { ++commits; });
+    engine::Application::SetPersistentDataPath((_dir / "saves").string());
+    EXPECT_TRUE(engine::PlayerPrefs::SetInt("K", 1));
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(engine::PlayerPrefs::SetString("S", "x"));
+    EXPECT_TRUE(engine::PlayerPrefs::DeleteKey("K"));
+    EXPECT_TRUE(engine::PlayerPrefs::DeleteAll());
+    EXPECT_EQ(commits, 4);
+    engine::PlayerPrefs::GetInt("K");
+    engine::PlayerPrefs::Keys();
+    EXPECT_EQ(commits, 4) << "reads commit nothing";
+
+    std::ofstream(_dir / "file") << "x";  // no store can be made here: nothing reaches a file
+    engine::Application::SetPersistentDataPath((_dir / "file").string());
+    engine::PlayerPrefs::SetNoticeHandler([](const std::string&) {});
+    EXPECT_FALSE(engine::PlayerPrefs::SetInt("K", 2));
+    EXPECT_FALSE(engine::PlayerPrefs::DeleteAll());
+    engine::PlayerPrefs::SetNoticeHandler({});
+    engine::PlayerPrefs::SetCommitHandler({});
+    EXPECT_EQ(commits, 4);
+}
+
 TEST_F(PrefsTest, PlayerPrefsUsesTheCurrentDataFolder) {
     engine::Application::SetPersistentDataPath((_dir / "one").string());
     engine::PlayerPrefs::SetInt("K", 1);

@@ -6,16 +6,13 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/Expectations.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using testsupport::Near;
 
 class CameraTest : public ::testing::Test {
   protected:
@@ -47,7 +44,7 @@ TEST_F(CameraTest, WorldToScreenPointMatchesThePinholeByHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
-        ExpectVec(cam.WorldToScreenPoint(c.world), c.screen, 0.01f);
+        EXPECT_TRUE(Near(cam.WorldToScreenPoint(c.world), c.screen, 0.01f));
     }
 }
 
@@ -56,7 +53,7 @@ TEST_F(CameraTest, ScreenAndWorldConversionsInvertEachOtherForATurnedMovedCamera
     cam.SetFieldOfView(55);
     for (Vec3 s : {Vec3(10, 20, 0.5f), Vec3(270, 480, 4), Vec3(530, 900, 30)}) {
         Vec3 w = cam.ScreenToWorldPoint(s);
-        ExpectVec(cam.WorldToScreenPoint(w), s, 0.02f);
+        EXPECT_TRUE(Near(cam.WorldToScreenPoint(w), s, 0.02f));
         // z is the distance along the camera's forward axis.
         EXPECT_NEAR(Vec3::Dot(w - cam.GetTransform().Position(), cam.GetTransform().Forward()), s.z, 1e-3f);
     }
@@ -65,8 +62,8 @@ TEST_F(CameraTest, ScreenAndWorldConversionsInvertEachOtherForATurnedMovedCamera
 TEST_F(CameraTest, ScreenPointToRayStartsOnTheNearPlaneAndPassesThroughThePoint) {
     Camera& cam = Make({1, 1, 1}, Quat::Euler(0, 90, 0));  // looking along +x
     Ray centre = cam.ScreenPointToRay(Vec2(270, 480));
-    ExpectVec(centre.direction, {1, 0, 0});
-    ExpectVec(centre.origin, {1 + cam.NearClipPlane(), 1, 1});
+    EXPECT_TRUE(Near(centre.direction, {1, 0, 0}, 1e-3f));
+    EXPECT_TRUE(Near(centre.origin, {1 + cam.NearClipPlane(), 1, 1}, 1e-3f));
     Vec2 corner(0, 960);
     Ray r = cam.ScreenPointToRay(corner);
     Vec3 far = r.GetPoint(10);
@@ -81,7 +78,7 @@ TEST_F(CameraTest, ATargetTextureSetsThePixelSize) {
     cam.SetTargetTexture(std::make_shared<RenderTexture>(128, 64, 16));
     EXPECT_EQ(cam.PixelWidth(), 128);
     EXPECT_EQ(cam.PixelHeight(), 64);
-    ExpectVec(cam.WorldToScreenPoint({0, 0, 3}), {64, 32, 3});
+    EXPECT_TRUE(Near(cam.WorldToScreenPoint({0, 0, 3}), {64, 32, 3}, 1e-3f));
 }
 
 TEST_F(CameraTest, MainIsTheEnabledCameraOnAnActiveObjectTaggedMainCamera) {

@@ -23,37 +23,20 @@
 #include "engine/render/Water.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/Expectations.h"
 
 using namespace engine;
+using testsupport::Near;
 
 namespace {
 
-struct Pixel {
-    float r, g, b;
-};
-
 class PictureTest : public testsupport::OffscreenPictureTest<240, 320> {
   protected:
-    Pixel PixelAt(const std::vector<std::uint8_t>& rgba, int x, int y) const {
-        int w = window->Width(), h = window->Height();
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;  // rows come top first
-        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f};
-    }
-    Pixel AtWorld(const std::vector<std::uint8_t>& rgba, Camera& cam, Vec3 world) const {
+    Rgba AtWorld(const std::vector<std::uint8_t>& rgba, Camera& cam, Vec3 world) const {
         Vec3 s = cam.WorldToScreenPoint(world);
-        return PixelAt(rgba, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+        return At(rgba, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
     }
 };
-
-::testing::AssertionResult Near(Pixel p, Rgba want, float tol = 0.06f) {
-    if (std::fabs(p.r - want.r) <= tol && std::fabs(p.g - want.g) <= tol && std::fabs(p.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << p.r << ", " << p.g << ", " << p.b << ") is not near (" << want.r << ", " << want.g
-           << ", " << want.b << ")";
-}
 
 }  // namespace
 
@@ -67,22 +50,22 @@ TEST_F(PictureTest, TheTestSceneShowsSkyGroundShapesOutlineParticlesAndRenderTex
     const int w = window->Width(), h = window->Height();
 
     // Sky at the top: the gradient leans to its top colour, blue over red.
-    Pixel top = PixelAt(px, w / 2, h - 2);
+    Rgba top = At(px, w / 2, h - 2);
     EXPECT_GT(top.b, 0.8f);
     EXPECT_LT(top.r, 0.6f);
     EXPECT_GT(top.b - top.r, 0.3f);
     // Ground at the bottom: the lit green plane.
-    Pixel bottom = PixelAt(px, w / 2, 2);
+    Rgba bottom = At(px, w / 2, 2);
     EXPECT_GT(bottom.g, bottom.r + 0.15f);
     EXPECT_GT(bottom.g, bottom.b + 0.15f);
 
     // Each shape where the camera projects it.
-    EXPECT_TRUE(Near(AtWorld(px, cam, scene.redCube), {1, 0, 0})) << "unlit red cube";
-    Pixel blue = AtWorld(px, cam, scene.blueSphere);
+    EXPECT_TRUE(Near(AtWorld(px, cam, scene.redCube), {1, 0, 0}, 0.06f)) << "unlit red cube";
+    Rgba blue = AtWorld(px, cam, scene.blueSphere);
     EXPECT_GT(blue.b, 0.5f);
     EXPECT_LT(blue.r, 0.3f);
     EXPECT_LT(blue.g, 0.3f);
-    Pixel white = AtWorld(px, cam, scene.outlinedSphere);
+    Rgba white = AtWorld(px, cam, scene.outlinedSphere);
     EXPECT_GT(white.r, 0.7f);
     EXPECT_GT(white.g, 0.7f) << "the outline must not cover its own object";
 
@@ -93,14 +76,14 @@ TEST_F(PictureTest, TheTestSceneShowsSkyGroundShapesOutlineParticlesAndRenderTex
     ASSERT_GT(radius, 5.0f);
     for (int side : {-1, 1}) {
         int x = static_cast<int>(std::lround(c.x + side * (radius + 2.5f)));
-        EXPECT_TRUE(Near(PixelAt(px, x, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.08f))
+        EXPECT_TRUE(Near(At(px, x, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.08f))
             << "outline on side " << side;
         int far = static_cast<int>(std::lround(c.x + side * (radius + scene.outlineWidth + 4.0f)));
-        EXPECT_FALSE(Near(PixelAt(px, far, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.2f))
+        EXPECT_FALSE(Near(At(px, far, static_cast<int>(std::lround(c.y))), scene.outlineColor, 0.2f))
             << "outline too wide on side " << side;
     }
-    Pixel above =
-        PixelAt(px, static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y + radius + 2.5f)));
+    Rgba above =
+        At(px, static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y + radius + 2.5f)));
     EXPECT_TRUE(Near(above, scene.outlineColor, 0.08f)) << "outline above the sphere";
 
     // The particle burst: a soft yellow disc at the emitter.
@@ -113,7 +96,7 @@ TEST_F(PictureTest, TheTestSceneShowsSkyGroundShapesOutlineParticlesAndRenderTex
     EXPECT_TRUE(Near(AtWorld(px, cam, rim), {0, 1, 1}, 0.08f)) << "render texture corner";
 
     // A cube on a layer the main camera does not draw leaves the sky visible.
-    Pixel culled = AtWorld(px, cam, scene.culledCube);
+    Rgba culled = AtWorld(px, cam, scene.culledCube);
     EXPECT_LT(culled.g, culled.b) << "layer-culled cube was drawn";
 
     // Fog: a red cube far beyond the fog's end is the fog colour.
@@ -132,10 +115,10 @@ TEST_F(PictureTest, AnOutlineDisappearsWhenDisabledAndAStoppedClearedEffectLeave
     Camera& cam = *scene.camera;
     Vec3 c = cam.WorldToScreenPoint(scene.outlinedSphere);
     Vec3 edge = cam.WorldToScreenPoint(scene.outlinedSphere + cam.GetTransform().Right() * 0.5f);
-    Pixel beside = PixelAt(px, static_cast<int>(std::lround(c.x + edge.x - c.x + 2.5f)),
-                           static_cast<int>(std::lround(c.y)));
+    Rgba beside =
+        At(px, static_cast<int>(std::lround(c.x + edge.x - c.x + 2.5f)), static_cast<int>(std::lround(c.y)));
     EXPECT_FALSE(Near(beside, scene.outlineColor, 0.2f));
-    Pixel p = AtWorld(px, cam, scene.particles);
+    Rgba p = AtWorld(px, cam, scene.particles);
     EXPECT_FALSE(Near(p, {1, 0.85f, 0.1f}, 0.2f));
     EXPECT_EQ(engine.GetSystem<RenderSystem>().Stats().particles, 0);
 }
@@ -174,11 +157,11 @@ TEST_F(PictureTest, CamerasDrawInDepthOrderAndADisabledCameraDrawsNothing) {
     engine.Step();
     std::vector<std::uint8_t> px;
     window->ReadPixels(px);
-    EXPECT_TRUE(Near(PixelAt(px, 10, 10), {1, 0, 0}));
+    EXPECT_TRUE(Near(At(px, 10, 10), {1, 0, 0}, 0.06f));
     back.SetEnabled(false);
     engine.Step();
     window->ReadPixels(px);
-    EXPECT_TRUE(Near(PixelAt(px, 10, 10), {0, 0, 1}));
+    EXPECT_TRUE(Near(At(px, 10, 10), {0, 0, 1}, 0.06f));
 }
 
 namespace {
@@ -217,7 +200,7 @@ TEST_F(PictureTest, OverlayPassesRunAfterTheCamerasInTheirOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"early " + size, "late " + size}));
     std::vector<std::uint8_t> px;
     window->ReadPixels(px);
-    EXPECT_TRUE(Near(PixelAt(px, 5, 5), {0, 1, 0})) << "the camera drew before the overlays changed it";
+    EXPECT_TRUE(Near(At(px, 5, 5), {0, 1, 0}, 0.06f)) << "the camera drew before the overlays changed it";
     rs.RemoveOverlayPass(early);
     log.clear();
     engine.Step();
@@ -249,9 +232,9 @@ TEST_F(PictureTest, WaterShowsItsDeepColourFaceOnAndItsShallowColourAtGrazingAng
     engine.Step();
     std::vector<std::uint8_t> px;
     window->ReadPixels(px);
-    Pixel faceOn = AtWorld(px, cam, {0, 1.2f, 0});
+    Rgba faceOn = AtWorld(px, cam, {0, 1.2f, 0});
     EXPECT_LT(faceOn.g, 0.15f);
     EXPECT_GT(faceOn.b, 0.5f);
-    Pixel grazing = AtWorld(px, cam, {0, 0, 4});
+    Rgba grazing = AtWorld(px, cam, {0, 0, 4});
     EXPECT_GT(grazing.g, 0.6f) << "shallow colour towards the horizon";
 }

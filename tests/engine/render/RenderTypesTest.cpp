@@ -164,5 +164,5 @@ TEST_F(RenderTypesTest, AMaterialImageMustStayInsideTheResourcesFolder) {
         {"type": "MeshRenderer", "_mesh": "Cube", "_materials": ["Materials/Escape"]}]}]})"));
     MeshRenderer* r = SceneObject::Find("X")->GetComponent<MeshRenderer>();
     EXPECT_EQ(r->SharedMaterial()->MainTexture(), nullptr);
-    EXPECT_TRUE(log.Contains("not a path inside assets/resources"));
+    EXPECT_TRUE(log.Contains("not a path inside the asset folder's resources"));
 }

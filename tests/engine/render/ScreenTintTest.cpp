@@ -17,10 +17,13 @@
 #include "engine/render/ScreenTint.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/Expectations.h"
 
 using namespace engine;
 
 namespace {
+
+using testsupport::Near;
 
 class ScreenTintTest : public testsupport::OffscreenPictureTest<96, 128> {
   protected:
@@ -45,15 +48,6 @@ class ScreenTintTest : public testsupport::OffscreenPictureTest<96, 128> {
     static constexpr Rgba BACKGROUND{0.2f, 0.4f, 0.8f, 1.0f};
     static constexpr Rgba CUBE{1.0f, 0.6f, 0.2f, 1.0f};
 };
-
-::testing::AssertionResult Near(Rgba got, Rgba want, float tol = 0.02f) {
-    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
-        std::fabs(got.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not near (" << want.r << ", "
-           << want.g << ", " << want.b << ")";
-}
 
 Rgba Over(Rgba tint, Rgba below) {
     float a = std::clamp(tint.a, 0.0f, 1.0f);

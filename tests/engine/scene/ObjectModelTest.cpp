@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Recorder.h"
 
@@ -13,20 +14,25 @@ using testsupport::Recorder;
 using Journal = std::vector<std::string>;
 
 namespace {
+
+using testsupport::Near;
 struct IDamageable {
     virtual ~IDamageable() = default;
     virtual int Health() const = 0;
 };
+struct ITargetable {
+    virtual ~ITargetable() = default;
+    virtual bool Targetable() const { return true; }
+};
 struct Enemy : Behaviour, IDamageable {
     int Health() const override { return 3; }
 };
+// Several bases, so each base part sits at its own address inside the object.
+struct Boss : Behaviour, IDamageable, ITargetable {
+    int Health() const override { return 30; }
+};
 struct Late : Behaviour {};
 
-void ExpectVec(const Vec3& a, const Vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 }  // namespace
 
 TEST(Lifecycle, HookOrderForObjectsMadeBeforeAndDuringFrames) {
@@ -177,6 +183,34 @@ TEST(Lifecycle, RefToInterfaceAndEmptyRefs) {
     EXPECT_EQ(r.Get(), nullptr);
 }
 
+TEST(Lifecycle, RefsToOneComponentAreEqualWhateverBaseTheyNameIt) {
+    Engine engine;
+    auto& o = SceneObject::Create("boss");
+    Boss& boss = o.AddComponent<Boss>();
+    Enemy& other = o.AddComponent<Enemy>();
+    Ref<Boss> asClass(boss);
+    Ref<IDamageable> asDamageable(boss);
+    Ref<ITargetable> asTargetable(boss);
+    Ref<Component> asComponent(boss);
+    Ref<IDamageable> otherDamageable(other);
+    ASSERT_NE(static_cast<const void*>(asTargetable.Get()), static_cast<const void*>(asClass.Get()))
+        << "the fixture needs base parts at different addresses";
+
+    EXPECT_TRUE(asDamageable == asClass);
+    EXPECT_TRUE(asClass == asTargetable);
+    EXPECT_TRUE(asTargetable == asDamageable);
+    EXPECT_TRUE(asComponent == asTargetable);
+    EXPECT_FALSE(asTargetable != asClass);
+    EXPECT_FALSE(otherDamageable == asDamageable) << "another component on the same object";
+    EXPECT_FALSE(Ref<SceneObject>(o) == asComponent) << "the object is not its component";
+    EXPECT_FALSE(asClass == Ref<IDamageable>()) << "set and empty differ";
+
+    DestroyImmediate(o);
+    EXPECT_TRUE(asTargetable == asClass) << "both read as empty now";
+    EXPECT_TRUE(asTargetable == Ref<Boss>());
+    EXPECT_TRUE(asTargetable == nullptr);
+}
+
 TEST(ComponentLookup, ClassesInterfacesAndInactiveObjects) {
     Engine engine;
     auto& root = SceneObject::Create("root");
@@ -221,6 +255,35 @@ TEST(Find, ByNameAndTagOverActiveObjectsOfAllScenes) {
     EXPECT_EQ(SceneObject::FindWithTag("Player"), &player);
 }
 
+TEST(Find, TheSurvivorsSceneIsWalkedAfterTheLoadedScenes) {
+    Engine engine;
+    auto makePlayer = [](Scene* scene) {
+        auto& player = SceneObject::Create("Player", scene);
+        player.SetTag("Player");
+        SceneObject::Create("Arm").GetTransform().SetParent(&player.GetTransform());
+        return &player;
+    };
+    SceneObject* survivor = makePlayer(nullptr);
+    DontDestroyOnLoad(*survivor);
+    // Scenes made after the survivors' scene already holds something still come before it.
+    Scene& level = engine.CreateScene("Level");
+    SceneObject* inLevel = makePlayer(&level);
+    Scene& extra = engine.CreateScene("Extra");
+    SceneObject* inExtra = makePlayer(&extra);
+
+    ASSERT_EQ(engine.AllScenes().back().get(), &engine.DontDestroyOnLoadScene());
+    EXPECT_EQ(engine.Scenes(), (std::vector<Scene*>{&engine.ActiveScene(), &level, &extra}));
+    EXPECT_EQ(SceneObject::Find("Player"), inLevel);
+    EXPECT_EQ(SceneObject::Find("Player/Arm"), &inLevel->GetTransform().GetChild(0)->GetSceneObject());
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), inLevel);
+    EXPECT_EQ(SceneObject::FindObjectsWithTag("Player"),
+              (std::vector<SceneObject*>{inLevel, inExtra, survivor}));
+
+    engine.CloseScene(level);
+    engine.CloseScene(extra);
+    EXPECT_EQ(SceneObject::Find("Player"), survivor);
+}
+
 TEST(TransformHierarchy, SetParentKeepsWorldPoseOrLocalValues) {
     struct Case {
         bool keepWorld;
@@ -242,12 +305,13 @@ TEST(TransformHierarchy, SetParentKeepsWorldPoseOrLocalValues) {
         auto& child = SceneObject::Create("child");
         child.GetTransform().SetPosition({10, 0, 4});
         child.GetTransform().SetParent(&parent.GetTransform(), c.keepWorld);
-        ExpectVec(child.GetTransform().LocalPosition(), c.localPos);
-        ExpectVec(child.GetTransform().Position(), c.worldPos);
-        ExpectVec(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})),
-                  {1, 2, 3});
+        EXPECT_TRUE(Near(child.GetTransform().LocalPosition(), c.localPos));
+        EXPECT_TRUE(Near(child.GetTransform().Position(), c.worldPos));
+        EXPECT_TRUE(
+            Near(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})),
+                 {1, 2, 3}));
         EXPECT_NEAR(child.GetTransform().LossyScale().x, c.keepWorld ? 1.0f : 2.0f, 1e-5f);
-        ExpectVec(child.GetTransform().Forward(), c.forward);
+        EXPECT_TRUE(Near(child.GetTransform().Forward(), c.forward));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/services/CameraImpulseSource.h"
 #include "engine/services/CameraRig.h"
 #include "engine/services/CameraRigSystem.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
 
@@ -27,12 +28,7 @@ using namespace engine;
 
 namespace {
 
-::testing::AssertionResult Near(const Vec3& got, const Vec3& want, float tol = 1e-3f) {
-    if (Vec3::Distance(got, want) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << got.x << ", " << got.y << ", " << got.z << ") is not near (" << want.x << ", " << want.y
-           << ", " << want.z << ")";
-}
+using testsupport::Near;
 
 CameraRig& MakeRig(const std::string& name, Vec3 position, float yaw = 0.0f, int priority = 10) {
     SceneObject& o = SceneObject::Create(name);
@@ -69,7 +65,8 @@ TEST(CameraRigTest, FollowAndLookAtCloseNinetyNinePercentOfTheGapInTheirDampingT
     aimer.SetLookAtDamping(0.5f);
 
     engine.Step();
-    EXPECT_TRUE(Near(follower.GetTransform().Position(), {0, 1.5f, 0})) << "an activated rig lands at once";
+    EXPECT_TRUE(Near(follower.GetTransform().Position(), {0, 1.5f, 0}, 1e-3f))
+        << "an activated rig lands at once";
     EXPECT_LT(Quat::Angle(aimer.GetTransform().Rotation(), Quat::Identity()), 0.01f);
 
     body.SetPosition({10, 0, 0});
@@ -82,7 +79,7 @@ TEST(CameraRigTest, FollowAndLookAtCloseNinetyNinePercentOfTheGapInTheirDampingT
     };
     for (Check c : {Check{15, 0.1f}, Check{15, 0.01f}, Check{30, 0.0001f}}) {
         engine.RunFrames(c.frames);
-        EXPECT_TRUE(Near(follower.GetTransform().Position(), {10 - 10 * c.remaining, 1.5f, 0}))
+        EXPECT_TRUE(Near(follower.GetTransform().Position(), {10 - 10 * c.remaining, 1.5f, 0}, 1e-3f))
             << "remaining " << c.remaining;
         EXPECT_NEAR(Quat::Angle(aimer.GetTransform().Rotation(), right), 90 * c.remaining, 0.05f)
             << "remaining " << c.remaining;
@@ -104,7 +101,7 @@ TEST(CameraRigTest, TheFollowOffsetIsAlongTheWorldOrTheTargetsAxes) {
         rig.SetFollowOffset({0, 1, -2});
         rig.SetOffsetSpace(c.space);
         engine.Step();
-        EXPECT_TRUE(Near(rig.GetTransform().Position(), c.expected)) << static_cast<int>(c.space);
+        EXPECT_TRUE(Near(rig.GetTransform().Position(), c.expected, 1e-3f)) << static_cast<int>(c.space);
     }
 }
 
@@ -184,7 +181,7 @@ TEST(CameraRigTest, TheCameraIsPlacedAfterLateUpdateAndBeforeDrawing) {
     probe.camera = &brain.GetTransform();
     for (int frame = 1; frame <= 3; ++frame) {
         engine.Step();
-        EXPECT_TRUE(Near(probe.seen, {static_cast<float>(frame), 2, 0})) << "frame " << frame;
+        EXPECT_TRUE(Near(probe.seen, {static_cast<float>(frame), 2, 0}, 1e-3f)) << "frame " << frame;
     }
     SceneObject::SetExecutionOrder(typeid(LateMover), 0);
 }
@@ -226,7 +223,7 @@ TEST(CameraRigTest, AChangeOfRigEasesInAndOutOverTheBlendTime) {
     CameraBrain& brain = MakeCamera(1.0f);
     MakeRig("From", {0, 0, 0}, 0, 10);
     engine.Step();
-    EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, 0, 0})) << "the first rig is cut to";
+    EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, 0, 0}, 1e-3f)) << "the first rig is cut to";
     MakeRig("To", {10, 0, 0}, 90, 20);
 
     // Eased position 3t^2 - 2t^3 of the way; the rotation turns the same share of 90 degrees.
@@ -237,12 +234,12 @@ TEST(CameraRigTest, AChangeOfRigEasesInAndOutOverTheBlendTime) {
     for (Check c : {Check{15, 0.15625f}, Check{15, 0.5f}, Check{15, 0.84375f}}) {
         engine.RunFrames(c.frames);
         EXPECT_TRUE(brain.IsBlending());
-        EXPECT_TRUE(Near(brain.GetTransform().Position(), {10 * c.share, 0, 0})) << c.share;
+        EXPECT_TRUE(Near(brain.GetTransform().Position(), {10 * c.share, 0, 0}, 1e-3f)) << c.share;
         EXPECT_NEAR(Quat::Angle(brain.GetTransform().Rotation(), Quat::Identity()), 90 * c.share, 0.05f);
     }
     engine.RunFrames(15);
     EXPECT_FALSE(brain.IsBlending());
-    EXPECT_TRUE(Near(brain.GetTransform().Position(), {10, 0, 0}));
+    EXPECT_TRUE(Near(brain.GetTransform().Position(), {10, 0, 0}, 1e-3f));
     EXPECT_LT(Quat::Angle(brain.GetTransform().Rotation(), Quat::Euler(0, 90, 0)), 0.01f);
 }
 
@@ -273,17 +270,17 @@ TEST(CameraRigTest, ARigSwitchedOffMidBlendLeavesItsLastPoseAndNothingJumps) {
             last = now;
             if (offIsOld && frame == 30) {
                 // Half-way through the blend from the pose the old rig had when it stopped.
-                EXPECT_TRUE(Near(now, Vec3::Lerp(oldAtSwitchOff, {0, 0, 10}, 0.5f)));
+                EXPECT_TRUE(Near(now, Vec3::Lerp(oldAtSwitchOff, {0, 0, 10}, 0.5f), 1e-3f));
             }
         }
         // The fastest a 1 s blend over ~10 units moves in one frame is 1.5 x 10 / 60.
         EXPECT_LT(largestStep, 0.3f);
         EXPECT_FALSE(brain.IsBlending());
         if (offIsOld) {
-            EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, 0, 10}));
+            EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, 0, 10}, 1e-3f));
         } else {
             EXPECT_EQ(brain.ActiveRig(), &old) << "back to the old rig";
-            EXPECT_TRUE(Near(brain.GetTransform().Position(), old.GetTransform().Position()));
+            EXPECT_TRUE(Near(brain.GetTransform().Position(), old.GetTransform().Position(), 1e-3f));
         }
     }
 }
@@ -311,12 +308,12 @@ TEST(CameraRigTest, AnImpulsePeaksAtItsAmplitudeTimesTheGainAndEndsAtRest) {
         source.GenerateImpulse();
         engine.RunFrames(6);                               // 0.1 s: the peak
         const Vec3 peak(0.1f * gain, 1 - 0.2f * gain, 0);  // forward is +x, offsets are in view space
-        EXPECT_TRUE(Near(brain.GetTransform().Position(), peak));
+        EXPECT_TRUE(Near(brain.GetTransform().Position(), peak, 1e-3f));
         EXPECT_NEAR(Quat::Angle(brain.GetTransform().Rotation(), Quat::Euler(0, 90, 0)), 2 * gain, 0.01f);
-        EXPECT_TRUE(Near(rig.GetTransform().Position(), {0, 1, 0})) << "the rig itself is not shaken";
+        EXPECT_TRUE(Near(rig.GetTransform().Position(), {0, 1, 0}, 1e-3f)) << "the rig itself is not shaken";
 
         engine.RunFrames(12);  // 0.3 s: half-way down the envelope
-        EXPECT_TRUE(Near(brain.GetTransform().Position(), {0.05f * gain, 1 - 0.1f * gain, 0}));
+        EXPECT_TRUE(Near(brain.GetTransform().Position(), {0.05f * gain, 1 - 0.1f * gain, 0}, 1e-3f));
         engine.RunFrames(12);  // 0.5 s: over
         EXPECT_EQ(brain.GetTransform().Position(), Vec3(0, 1, 0));
         EXPECT_EQ(engine.GetSystem<CameraRigSystem>().ImpulseCount(), 0u);
@@ -333,11 +330,12 @@ TEST(CameraRigTest, ImpulsesAddUpAndRunOnGameTime) {
     source.GenerateImpulse();
     source.GenerateImpulse();
     engine.RunFrames(6);
-    EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, -0.4f, 0.2f})) << "two at once add up";
+    EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, -0.4f, 0.2f}, 1e-3f)) << "two at once add up";
 
     engine.SetTimeScale(0.0f);
     engine.RunFrames(60);
-    EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, -0.4f, 0.2f})) << "a paused game holds the shake";
+    EXPECT_TRUE(Near(brain.GetTransform().Position(), {0, -0.4f, 0.2f}, 1e-3f))
+        << "a paused game holds the shake";
     engine.SetTimeScale(1.0f);
     engine.RunFrames(24);
     EXPECT_EQ(brain.GetTransform().Position(), Vec3::Zero());
@@ -451,12 +449,12 @@ TEST(CameraRigTest, RigsBrainsAndSourcesAreAuthoredInScenes) {
     EXPECT_EQ(source->Seed(), 7u);
 
     engine.Step();
-    EXPECT_TRUE(Near(brain->GetTransform().Position(), {0, 1.6f, 4}));
+    EXPECT_TRUE(Near(brain->GetTransform().Position(), {0, 1.6f, 4}, 1e-3f));
     EXPECT_LT(Vec3::Angle(brain->GetTransform().Forward(), Vec3::Forward()), 0.01f);
     // Buttons and tools reach the impulse by name.
     EXPECT_TRUE(TypeRegistry::Global().Invoke(*source, "GenerateImpulse"));
     engine.Step();
-    EXPECT_TRUE(Near(brain->GetTransform().Position(), {0, 1.6f - 0.75f * (1 - 1 / 15.0f), 4}));
+    EXPECT_TRUE(Near(brain->GetTransform().Position(), {0, 1.6f - 0.75f * (1 - 1 / 15.0f), 4}, 1e-3f));
 }
 
 }  // namespace

@@ -28,12 +28,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/SceneFade.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+
+using testsupport::Near;
 
 using Pixels = std::vector<std::uint8_t>;
 
@@ -83,15 +86,6 @@ class SceneFadePictureTest : public testsupport::OffscreenPictureTest<96, 128> {
     Engine engine;
     SceneFiles files{engine};
 };
-
-::testing::AssertionResult Near(Rgba got, Rgba want, float tol = 0.02f) {
-    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
-        std::fabs(got.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not near (" << want.r << ", "
-           << want.g << ", " << want.b << ")";
-}
 
 Rgba Scaled(Rgba c, float s) {
     return {c.r * s, c.g * s, c.b * s, 1.0f};

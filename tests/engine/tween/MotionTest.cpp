@@ -9,7 +9,6 @@
 #include "tests/engine/tween/TweenTestSupport.h"
 
 using namespace engine;
-using tweentest::ExpectVec;
 using tweentest::TweenFixture;
 
 class Motions : public TweenFixture {};
@@ -29,10 +28,10 @@ TEST(TweenPathCurve, CatmullRomArcThroughItsApex) {
         {1, 0.5f, {0, 0.625f, 15}}, {1, 1.0f, {0, 0, 20}},
     };
     for (const Case& c : cases)
-        ExpectVec(path.PointOnSegment(c.segment, c.u), c.expected);
+        EXPECT_TRUE(testsupport::Near(path.PointOnSegment(c.segment, c.u), c.expected, 1e-3f));
     // By symmetry the middle of the length is the apex.
-    ExpectVec(path.PointAtLength(0.5f), {0, 1, 10}, 2e-3f);
-    ExpectVec(path.PointAtLength(1.0f), {0, 0, 20}, 0.0f);
+    EXPECT_TRUE(testsupport::Near(path.PointAtLength(0.5f), {0, 1, 10}, 2e-3f));
+    EXPECT_TRUE(testsupport::Near(path.PointAtLength(1.0f), {0, 0, 20}, 0.0f));
     EXPECT_GT(path.Length(), 20.0f);
     EXPECT_LT(path.Length(), 20.3f);
 }
@@ -49,7 +48,7 @@ TEST(TweenPathCurve, ClosedLinearPathAtFractionsOfItsLength) {
     } cases[] = {{0.0f, {0, 0, 0}},      {0.25f, {1, 0, 0}},     {0.375f, {1, 0, 0.5f}},
                  {0.625f, {0.5f, 0, 1}}, {0.875f, {0, 0, 0.5f}}, {1.0f, {0, 0, 0}}};
     for (const Case& c : cases)
-        ExpectVec(path.PointAtLength(c.fraction), c.expected);
+        EXPECT_TRUE(testsupport::Near(path.PointAtLength(c.fraction), c.expected, 1e-3f));
 }
 
 TEST_F(Motions, CatmullRomPathTweenMovesAtConstantSpeedWithLinearEase) {
@@ -61,7 +60,7 @@ TEST_F(Motions, CatmullRomPathTweenMovesAtConstantSpeedWithLinearEase) {
         Run(0.1);
         samples.push_back(t.Position());
     }
-    ExpectVec(samples[4], {0, 1, 10}, 2e-3f);
+    EXPECT_TRUE(testsupport::Near(samples[4], {0, 1, 10}, 2e-3f));
     EXPECT_EQ(samples[9], Vec3(0, 0, 20));
     float first = Vec3::Distance({0, 0, 0}, samples[0]);
     for (int i = 1; i < 10; ++i)
@@ -84,9 +83,9 @@ TEST_F(Motions, ClosedLocalPathLoopsForever) {
     } checks[] = {{0.5, {2, 0, 0}}, {0.75, {1, 2, 0}}, {0.75, {0, 0, 0}}, {0.5, {2, 0, 0}}, {0.5, {2, 2, 0}}};
     for (const Check& c : checks) {
         Run(c.after);
-        ExpectVec(t.LocalPosition(), c.local);
+        EXPECT_TRUE(testsupport::Near(t.LocalPosition(), c.local, 1e-3f));
     }
-    ExpectVec(t.Position(), {102, 2, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {102, 2, 0}, 1e-3f));
     EXPECT_TRUE(tw.IsActive());
 }
 
@@ -108,7 +107,7 @@ TEST_F(Motions, JumpOfHeightTwo) {
         Tweens::Jump(t, {4, 0, 2}, 2.0f, c.jumps, 1.0f).SetEase(Ease::Linear);
         local.RunFrames(static_cast<int>(std::lround(c.at * 60.0)));
         SCOPED_TRACE(testing::Message() << c.jumps << " jumps at " << c.at);
-        ExpectVec(t.Position(), c.expected);
+        EXPECT_TRUE(testsupport::Near(t.Position(), c.expected, 1e-3f));
     }
 }
 
@@ -117,7 +116,7 @@ TEST_F(Motions, JumpRisesAboveASlopedLine) {
     t.SetPosition({0, 1, 0});
     Tweens::Jump(t, {0, 3, 4}, 0.5f, 1, 1.0f).SetEase(Ease::Linear);
     Run(0.5);
-    ExpectVec(t.Position(), {0, 2.5f, 2});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 2.5f, 2}, 1e-3f));
     Run(0.5);
     EXPECT_EQ(t.Position(), Vec3(0, 3, 4));
 }

@@ -9,7 +9,6 @@
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
-using tweentest::ExpectVec;
 using tweentest::TweenFixture;
 
 namespace {
@@ -53,9 +52,9 @@ TEST_F(Sequences, AppendJoinInsertAndCallbacksLayOutOneTimeline) {
         Run(c.after);
         elapsed += c.after;
         SCOPED_TRACE(elapsed);
-        ExpectVec(t.Position(), c.position);
+        EXPECT_TRUE(testsupport::Near(t.Position(), c.position, 1e-3f));
         EXPECT_NEAR(t.LocalScale().x, c.scale, 1e-3f);
-        ExpectVec(other.Position(), c.otherPosition);
+        EXPECT_TRUE(testsupport::Near(other.Position(), c.otherPosition, 1e-3f));
         EXPECT_EQ(journal, c.journal);
     }
     EXPECT_FALSE(s.IsActive());
@@ -68,9 +67,10 @@ TEST_F(Sequences, TheSequenceEasingAppliesToTheWhole) {
         .Append(Tweens::Move(t, {2, 0, 0}, 0.5f).SetEase(Ease::Linear))
         .SetEase(Ease::InQuad);
     Run(0.5);
-    ExpectVec(t.Position(), {0.5f, 0, 0});  // InQuad(0.5) = 0.25 of the 1 s timeline
+    EXPECT_TRUE(
+        testsupport::Near(t.Position(), {0.5f, 0, 0}, 1e-3f));  // InQuad(0.5) = 0.25 of the 1 s timeline
     Run(0.25);
-    ExpectVec(t.Position(), {1.125f, 0, 0});  // InQuad(0.75) = 0.5625
+    EXPECT_TRUE(testsupport::Near(t.Position(), {1.125f, 0, 0}, 1e-3f));  // InQuad(0.75) = 0.5625
 }
 
 TEST_F(Sequences, SequencesAreLinearByDefault) {
@@ -78,7 +78,7 @@ TEST_F(Sequences, SequencesAreLinearByDefault) {
     Tweens::SetDefaultEase(Ease::InCubic);
     Tweens::Sequence(t).Append(Tweens::Move(t, {1, 0, 0}, 1.0f).SetEase(Ease::Linear));
     Run(0.5);
-    ExpectVec(t.Position(), {0.5f, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0.5f, 0, 0}, 1e-3f));
 }
 
 TEST_F(Sequences, NestedSequencesDelaysAndLoops) {
@@ -89,18 +89,18 @@ TEST_F(Sequences, NestedSequencesDelaysAndLoops) {
                          .Append(Tweens::MoveLocal(t, {1, 1, 0}, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f));
     Tweens::Sequence(t).Append(inner).AppendCallback([&laps] { ++laps; }).SetLoops(3, LoopType::Restart);
     Run(0.5);
-    ExpectVec(t.LocalPosition(), {1, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.LocalPosition(), {1, 0, 0}, 1e-3f));
     Run(0.5);
-    ExpectVec(t.LocalPosition(), {1, 0, 0});  // the nested tween's delay
+    EXPECT_TRUE(testsupport::Near(t.LocalPosition(), {1, 0, 0}, 1e-3f));  // the nested tween's delay
     Run(0.25);
-    ExpectVec(t.LocalPosition(), {1, 0.5f, 0});
+    EXPECT_TRUE(testsupport::Near(t.LocalPosition(), {1, 0.5f, 0}, 1e-3f));
     Run(0.25 + 0.25);
     // Second lap: every tween went back to its start and plays again.
-    ExpectVec(t.LocalPosition(), {0.5f, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.LocalPosition(), {0.5f, 0, 0}, 1e-3f));
     EXPECT_EQ(laps, 1);
     Run(3.0);
     EXPECT_EQ(laps, 3);
-    ExpectVec(t.LocalPosition(), {1, 1, 0});
+    EXPECT_TRUE(testsupport::Near(t.LocalPosition(), {1, 1, 0}, 1e-3f));
 }
 
 TEST_F(Sequences, YoyoSequenceComesBack) {
@@ -110,11 +110,11 @@ TEST_F(Sequences, YoyoSequenceComesBack) {
         .Append(Tweens::Move(t, {2, 2, 0}, 1.0f).SetEase(Ease::Linear))
         .SetLoops(2, LoopType::Yoyo);
     Run(2.5);
-    ExpectVec(t.Position(), {2, 1, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {2, 1, 0}, 1e-3f));
     Run(1.0);
-    ExpectVec(t.Position(), {1, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {1, 0, 0}, 1e-3f));
     Run(1.0);
-    ExpectVec(t.Position(), {0, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 0, 0}, 1e-3f));
 }
 
 TEST_F(Sequences, RewindAndKillBySequenceTarget) {
@@ -124,15 +124,15 @@ TEST_F(Sequences, RewindAndKillBySequenceTarget) {
                      .Append(Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear))
                      .Append(Tweens::Move(t, {4, 4, 0}, 1.0f).SetEase(Ease::Linear));
     Run(1.5);
-    ExpectVec(t.Position(), {4, 2, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {4, 2, 0}, 1e-3f));
     EXPECT_EQ(Tweens::Rewind(t), 0);  // nested tweens go with their sequence
     EXPECT_EQ(Tweens::Rewind(owner), 1);
-    ExpectVec(t.Position(), {0, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 0, 0}, 1e-3f));
     s.Play();
     Run(1.5);
-    ExpectVec(t.Position(), {4, 2, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {4, 2, 0}, 1e-3f));
     EXPECT_EQ(Tweens::Kill(owner, true), 1);
-    ExpectVec(t.Position(), {4, 4, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {4, 4, 0}, 1e-3f));
     EXPECT_FALSE(s.IsActive());
 }
 
@@ -146,7 +146,7 @@ TEST_F(Sequences, JumpWithAnActionPartWay) {
     Run(0.5);
     EXPECT_NEAR(actionAt, 0.2, 1.0 / 60.0 + 1e-6);
     Run(1.0);
-    ExpectVec(t.Position(), {3, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {3, 0, 0}, 1e-3f));
     EXPECT_FALSE(s.IsActive());
 }
 

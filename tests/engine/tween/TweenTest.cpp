@@ -9,7 +9,6 @@
 #include "tests/support/LogCapture.h"
 
 using namespace engine;
-using tweentest::ExpectVec;
 using tweentest::TweenFixture;
 
 namespace {
@@ -46,12 +45,12 @@ TEST_F(TweenBasics, StartValuesAreTakenWhenTheDelayEnds) {
     Transform& t = MakeTransform();
     Tweens::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     Run(0.25);
-    ExpectVec(t.Position(), {0, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 0, 0}, 1e-3f));
     t.SetPosition({6, 0, 0});  // moved while the tween waits
     Run(0.25 + 0.5);
-    ExpectVec(t.Position(), {8, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {8, 0, 0}, 1e-3f));
     Run(0.5);
-    ExpectVec(t.Position(), {10, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {10, 0, 0}, 1e-3f));
 }
 
 TEST_F(TweenBasics, ZeroDurationStartsAndCompletesOnTheNextUpdateStartFirst) {
@@ -120,26 +119,26 @@ TEST_F(TweenBasics, RewindRestoresTheStartValueAndTheDelay) {
     Transform& t = MakeTransform();
     Tween tw = Tweens::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     Run(1.0);
-    ExpectVec(t.Position(), {5, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {5, 0, 0}, 1e-3f));
 
     EXPECT_EQ(Tweens::Rewind(t), 1);
-    ExpectVec(t.Position(), {0, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 0, 0}, 1e-3f));
     EXPECT_TRUE(tw.IsActive());
     EXPECT_FALSE(tw.IsPlaying());
     Run(1.0);
-    ExpectVec(t.Position(), {0, 0, 0});  // rewound tweens stay paused
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 0, 0}, 1e-3f));  // rewound tweens stay paused
 
     tw.Play();
     Run(0.5);
-    ExpectVec(t.Position(), {0, 0, 0});  // waits its delay again
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 0, 0}, 1e-3f));  // waits its delay again
     Run(0.5);
-    ExpectVec(t.Position(), {5, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {5, 0, 0}, 1e-3f));
 
     // Without the delay it picks up at once.
     tw.Rewind(false);
     tw.Play();
     Run(0.5);
-    ExpectVec(t.Position(), {5, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {5, 0, 0}, 1e-3f));
 }
 
 TEST_F(TweenBasics, RestartReplaysFromTheSameStartValues) {
@@ -149,11 +148,11 @@ TEST_F(TweenBasics, RestartReplaysFromTheSameStartValues) {
     Run(1.0);
     EXPECT_TRUE(tw.IsComplete());
     EXPECT_FALSE(tw.IsPlaying());
-    ExpectVec(t.Position(), {3, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {3, 0, 0}, 1e-3f));
     tw.Restart();
-    ExpectVec(t.Position(), {1, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {1, 0, 0}, 1e-3f));
     Run(0.5);
-    ExpectVec(t.Position(), {2, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {2, 0, 0}, 1e-3f));
 }
 
 TEST_F(TweenBasics, KillByTargetAffectsOnlyThatTarget) {
@@ -173,8 +172,8 @@ TEST_F(TweenBasics, KillByTargetAffectsOnlyThatTarget) {
     EXPECT_FALSE(Tweens::IsTweening(a));
     EXPECT_TRUE(Tweens::IsTweening(b));
     Run(0.25);
-    ExpectVec(a.Position(), {5, 0, 0});  // killed where it was
-    ExpectVec(b.Position(), {7.5f, 0, 0});
+    EXPECT_TRUE(testsupport::Near(a.Position(), {5, 0, 0}, 1e-3f));  // killed where it was
+    EXPECT_TRUE(testsupport::Near(b.Position(), {7.5f, 0, 0}, 1e-3f));
     EXPECT_EQ(Tweens::Kill(a), 0);
 }
 
@@ -187,7 +186,7 @@ TEST_F(TweenBasics, KillWithCompleteJumpsToTheEndAndCallsBack) {
                    .OnKill([this] { journal.push_back("kill"); });
     Run(0.5);  // still in its delay
     EXPECT_EQ(Tweens::Kill(t, true), 1);
-    ExpectVec(t.Position(), {4, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {4, 0, 0}, 1e-3f));
     EXPECT_EQ(journal, (std::vector<std::string>{"start", "complete", "kill"}));
     EXPECT_FALSE(tw.IsActive());
 }
@@ -199,12 +198,12 @@ TEST_F(TweenBasics, UnscaledTweensRunWhileTimeIsStoppedScaledOnesDoNot) {
     Tweens::Move(unscaled, {1, 0, 0}, 1.0f).SetEase(Ease::Linear).SetUnscaled();
     engine.SetTimeScale(0.0f);
     Run(0.5);
-    ExpectVec(scaled.Position(), {0, 0, 0});
-    ExpectVec(unscaled.Position(), {0.5f, 0, 0});
+    EXPECT_TRUE(testsupport::Near(scaled.Position(), {0, 0, 0}, 1e-3f));
+    EXPECT_TRUE(testsupport::Near(unscaled.Position(), {0.5f, 0, 0}, 1e-3f));
     engine.SetTimeScale(2.0f);
     Run(0.25);
-    ExpectVec(scaled.Position(), {0.5f, 0, 0});
-    ExpectVec(unscaled.Position(), {0.75f, 0, 0});
+    EXPECT_TRUE(testsupport::Near(scaled.Position(), {0.5f, 0, 0}, 1e-3f));
+    EXPECT_TRUE(testsupport::Near(unscaled.Position(), {0.75f, 0, 0}, 1e-3f));
 }
 
 TEST_F(TweenBasics, PauseAndPlay) {
@@ -327,7 +326,7 @@ TEST_F(TweenBasics, RelativeEndIsAnOffsetFromTheStart) {
     Tweens::Move(t, {0, 10, 0}, 1.0f).SetRelative().SetDelay(0.5f);
     t.SetPosition({2, 2, 3});
     Run(2.0);
-    ExpectVec(t.Position(), {2, 12, 3});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {2, 12, 3}, 1e-3f));
 }
 
 TEST_F(TweenBasics, WorldAndLocalTransformTargets) {
@@ -339,14 +338,14 @@ TEST_F(TweenBasics, WorldAndLocalTransformTargets) {
     Tweens::Move(child, {10, 0, 4}, 1.0f);
     Tweens::Scale(child, {4, 4, 4}, 1.0f);
     Run(1.0);
-    ExpectVec(child.Position(), {10, 0, 4});
-    ExpectVec(child.LocalPosition(), {0, 0, 2});
-    ExpectVec(child.LocalScale(), {2, 2, 2});
+    EXPECT_TRUE(testsupport::Near(child.Position(), {10, 0, 4}, 1e-3f));
+    EXPECT_TRUE(testsupport::Near(child.LocalPosition(), {0, 0, 2}, 1e-3f));
+    EXPECT_TRUE(testsupport::Near(child.LocalScale(), {2, 2, 2}, 1e-3f));
     Tweens::MoveLocal(child, {1, 0, 0}, 1.0f);
     Tweens::ScaleLocal(child, 0.5f, 1.0f);
     Run(1.0);
-    ExpectVec(child.Position(), {12, 0, 0});
-    ExpectVec(child.LossyScale(), {1, 1, 1});
+    EXPECT_TRUE(testsupport::Near(child.Position(), {12, 0, 0}, 1e-3f));
+    EXPECT_TRUE(testsupport::Near(child.LossyScale(), {1, 1, 1}, 1e-3f));
 }
 
 TEST_F(TweenBasics, RotationsTakeTheShortestWayOrAFullTurn) {
@@ -356,16 +355,16 @@ TEST_F(TweenBasics, RotationsTakeTheShortestWayOrAFullTurn) {
     Tweens::Rotate(full, Vec3{0, 360, 0}, 4.0f, RotateMode::FullTurn).SetEase(Ease::Linear);
     Run(0.5);
     // 270 the short way is -90: halfway is -45, facing forward-left.
-    ExpectVec(fast.Forward(), Vec3(-1, 0, 1).Normalized());
+    EXPECT_TRUE(testsupport::Near(fast.Forward(), Vec3(-1, 0, 1).Normalized(), 1e-3f));
     struct Step {
         double after;
         Vec3 forward;
     } steps[] = {{0.5, {1, 0, 0}}, {1.0, {0, 0, -1}}, {1.0, {-1, 0, 0}}, {1.0, {0, 0, 1}}};
     for (const Step& s : steps) {
         Run(s.after);
-        ExpectVec(full.Forward(), s.forward);
+        EXPECT_TRUE(testsupport::Near(full.Forward(), s.forward, 1e-3f));
     }
-    ExpectVec(fast.Forward(), Vec3(-1, 0, 0));
+    EXPECT_TRUE(testsupport::Near(fast.Forward(), Vec3(-1, 0, 0), 1e-3f));
 }
 
 TEST_F(TweenBasics, LocalRotationFromTheCurrentAngles) {
@@ -404,7 +403,7 @@ TEST_F(TweenBasics, FailingCallbacksAndSettersAreContained) {
     EXPECT_TRUE(log.Contains("boom in setter"));
     EXPECT_EQ(writes, 1);  // a throwing setter ends its tween instead of failing every frame
     EXPECT_FLOAT_EQ(g.value, 1.0f);
-    ExpectVec(t.Position(), {1, 0, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {1, 0, 0}, 1e-3f));
 }
 
 TEST_F(TweenBasics, TweensMadeInCallbacksWaitForTheNextUpdate) {
@@ -429,7 +428,7 @@ TEST_F(TweenBasics, AReplacementMadeWhileKillingByTargetSurvives) {
     EXPECT_EQ(Tweens::Kill(t), 1);
     EXPECT_TRUE(replacement.IsActive());
     Run(0.5);
-    ExpectVec(t.Position(), {0, 5, 0});
+    EXPECT_TRUE(testsupport::Near(t.Position(), {0, 5, 0}, 1e-3f));
 }
 
 TEST_F(TweenBasics, UnscaledSequencePlaysWhileTheGameIsFrozen) {
@@ -443,8 +442,8 @@ TEST_F(TweenBasics, UnscaledSequencePlaysWhileTheGameIsFrozen) {
         .SetUnscaled();
     engine.SetTimeScale(0.0f);
     Run(0.3);
-    ExpectVec(finger.LocalPosition(), {0, 0.5f, 0});
+    EXPECT_TRUE(testsupport::Near(finger.LocalPosition(), {0, 0.5f, 0}, 1e-3f));
     Run(2.4);  // two laps of 1.2 s
     EXPECT_EQ(laps, 2);
-    ExpectVec(finger.LocalPosition(), {0, 0.5f, 0});
+    EXPECT_TRUE(testsupport::Near(finger.LocalPosition(), {0, 0.5f, 0}, 1e-3f));
 }

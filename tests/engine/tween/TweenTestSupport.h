@@ -9,14 +9,9 @@
 #include "engine/math/Vec3.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/Expectations.h"
 
 namespace tweentest {
-
-inline void ExpectVec(const engine::Vec3& actual, const engine::Vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 /// A fresh engine per test, stepped in frames of 1/60 s.
 class TweenFixture : public ::testing::Test {

@@ -174,7 +174,7 @@ namespace {
 TEST(ConstantTablesTest, TheAuthoredSceneListMatchesTheSceneTable) {
     const std::filesystem::path file =
         std::filesystem::path(CATCHBACK_SOURCE_DIR) / "assets/resources/SceneList.json";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no authored scene list yet";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing";
     nlohmann::json list = nlohmann::json::parse(std::ifstream(file), nullptr, true, true);
     ASSERT_TRUE(list.contains("_scenes"));
     std::vector<std::string> names = list["_scenes"].get<std::vector<std::string>>();
@@ -191,7 +191,7 @@ namespace {
 TEST(ConstantTablesTest, TheAuthoredTagsAndLayersMatchTheTables) {
     const std::filesystem::path file =
         std::filesystem::path(CATCHBACK_SOURCE_DIR) / "assets/resources/TagsAndLayers.json";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no authored tags and layers yet";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing";
     nlohmann::json data = nlohmann::json::parse(std::ifstream(file), nullptr, true, true);
     std::set<std::string> tags = data.at("_tags").get<std::set<std::string>>();
     EXPECT_EQ(tags, std::set<std::string>(std::begin(ALL_TAGS), std::end(ALL_TAGS)));

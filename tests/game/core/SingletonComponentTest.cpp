@@ -3,10 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/SingletonComponent.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempAssets.h"
 
 namespace {
 
@@ -25,6 +31,12 @@ class Manager : public game::SingletonComponent<Manager> {
 class OtherManager : public game::SingletonComponent<OtherManager> {};
 
 class Bystander : public engine::Behaviour {};
+
+// A singleton the content loader can make.
+class Keeper : public game::SingletonComponent<Keeper> {
+  public:
+    static void RegisterType(engine::TypeRegistry& r) { r.AddComponent<Keeper>("Keeper"); }
+};
 
 TEST(SingletonComponentTest, TheFirstCopySurvivesSceneLoadsAndLaterCopiesTakeTheirObjectDown) {
     int setups = 0;
@@ -104,6 +116,36 @@ TEST(SingletonComponentTest, AFreshEngineStartsWithoutAnInstance) {
     }
     engine::Engine second;
     EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+TEST(SingletonComponentTest, ReloadingTheMainSceneFileKeepsTheFirstInstance) {
+    testsupport::LogCapture log;
+    testsupport::TempAssets assets;
+    Keeper::RegisterType(engine::TypeRegistry::Global());
+    assets.Write("resources/SceneList.json", R"({"type": "SceneList", "_scenes": ["Main"]})");
+    assets.Write("scenes/Main.scene.json", R"({"objects": [
+        {"name": "Before"}, {"name": "Keeper", "components": [{"type": "Keeper"}]}, {"name": "After"}]})");
+    engine::Engine engine;
+    engine.GetSystem<engine::AssetDatabase>().SetRoot(assets.Dir());
+
+    ASSERT_NE(engine::SceneManager::LoadScene("Main"), nullptr);
+    engine.RunFrames(2);
+    engine::Ref<Keeper> first = Keeper::Instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->GetSceneObject().GetScene(), &engine.DontDestroyOnLoadScene());
+
+    for (int reload = 0; reload < 2; ++reload) {
+        engine::Scene* main = engine::SceneManager::LoadScene("Main");
+        ASSERT_NE(main, nullptr);
+        engine.RunFrames(2);
+        EXPECT_TRUE(first);
+        EXPECT_EQ(Keeper::Instance(), first.Get());
+        EXPECT_EQ(engine::SceneObject::FindObjectsWithTag("Untagged").size(), 3u)
+            << "Before and After of the reloaded scene, and the one Keeper";
+        EXPECT_EQ(engine::SceneObject::Find("Keeper"), &first->GetSceneObject())
+            << "the copy's object is gone";
+    }
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/Data.h"
 #include "game/data/LevelNumber.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 using engine::PlayerPrefs;
 using game::Data;

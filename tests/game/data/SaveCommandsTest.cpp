@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/Data.h"
 #include "game/data/SaveCommands.h"
-#include "tests/game/data/TempDataFolder.h"
+#include "tests/support/TempDataFolder.h"
 
 using game::Data;
 using game::SaveCommands;
@@ -94,7 +94,8 @@ TEST_F(SaveCommandsTest, AnEmptyListValueStoresTheDefaultList) {
             SaveCommands::Result r = SaveCommands::Set(key, value, false);
             EXPECT_EQ(r.exitCode, 0) << r.error;
             EXPECT_EQ(Data::GetList(key), std::vector<int>{0});
-            EXPECT_EQ(ShowJson()[key], json({0}));
+            // An array of one 0 (json({0}) reads the 0 as a null pointer under clang).
+            EXPECT_EQ(ShowJson()[key], json::array({0}));
         }
     }
 }
@@ -112,7 +113,7 @@ TEST_F(SaveCommandsTest, RawListTextsAreStoredAsGivenAndADamagedOneIsReportedNot
     json shown = ShowJson();
     EXPECT_EQ(shown["UnlockedBallSkinKey"], json({3, 1}));
     EXPECT_EQ(shown["UnlockedHandSkinKey"]["damaged"], "not Base64");
-    EXPECT_EQ(shown["UnlockedHandSkinKey"]["readsAs"], json({0}));
+    EXPECT_EQ(shown["UnlockedHandSkinKey"]["readsAs"], json::array({0}));
     EXPECT_EQ(shown["UnlockedHandSkinKey"]["stored"], "AAAA####");
 
     json raw = ShowJson(true);

@@ -122,6 +122,17 @@ TEST_F(SettingsTest, AMissingAssetStopsTheStartWithItsNameInsteadOfFailingAtItsF
     }
 }
 
+TEST_F(SettingsTest, ANumberTooLargeToReadIsAFaultOfItsFileAndStopsTheStartLikeAMissingAsset) {
+    Write("PlayerSetting.json", R"({"type": "PlayerSetting", "_throwPower": 1e400})");
+    testsupport::LogCapture log;
+    GameSetting& settings = Create();
+    EXPECT_EQ(settings.MissingAssets(), std::vector<std::string>{"PlayerSetting"});
+    EXPECT_TRUE(log.Contains(_dir.string() +
+                             "/resources/PlayerSetting.json: /_throwPower: number overflow parsing '1e400'"));
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_NO_THROW(settings.Rank()) << "the assets after it are loaded all the same";
+}
+
 // A catalogue as the registry's field setters fill it (values the data files cannot spell).
 game::BiomeSetting Catalogue(std::vector<engine::Value> biomes) {
     game::BiomeSetting setting;

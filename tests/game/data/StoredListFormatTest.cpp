@@ -8,8 +8,8 @@
 #include "game/data/Base64.h"
 #include "game/data/Data.h"
 #include "game/data/NrbfIntList.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 using game::Base64;
 using game::Data;

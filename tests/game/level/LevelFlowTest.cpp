@@ -21,9 +21,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlenkManager.h"
-#include "tests/game/data/TempDataFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 using engine::AnalyticsEvent;
@@ -227,12 +227,74 @@ TEST_F(LevelFlowTest, UnplayableStoredProgressIsLoggedAndReplacedByAPlayableChoi
     }
 }
 
-TEST_F(LevelFlowTest, ALevelSceneWithoutItsRootIsNotAnnounced) {
-    Data::SetCurrentLevel("Stage-Test-HeavyBall");
+TEST_F(LevelFlowTest, AStoredLevelThatCannotBePlayedIsClearedAndTheNextEntryPlayedInstead) {
+    struct Case {
+        const char* what;
+        const char* current;
+        const char* brokenEntry;  // a list entry whose scene file is taken away too
+        std::vector<std::string> loads;
+        const char* why;
+        int errors;
+    };
+    const Case cases[] = {
+        {"listed but without a file",
+         "Stage-50",
+         nullptr,
+         {"Stage-3"},
+         "Stage-50.scene.json: no such scene",
+         2},
+        {"without a level root",
+         "Stage-Test-HeavyBall",
+         nullptr,
+         {"Stage-3"},
+         "no root object named \"Level\"",
+         1},
+        {"a faulty file",
+         "Stage-77",
+         nullptr,
+         {"Stage-3"},
+         "Stage-77.scene.json: /objects/0/tag: unknown tag",
+         2},
+        {"and the next entry cannot be played either",
+         "Stage-50",
+         "Stage-3",
+         {},
+         "no other level to play",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PlayerPrefs::DeleteAll();
+        WriteLevel("Stage-3");
+        Write("scenes/Stage-77.scene.json", R"({"objects": [{"name": "Level", "tag": "Boss"}]})");
+        if (c.brokenEntry)
+            fs::remove(_assets.Path() / "scenes" / (std::string(c.brokenEntry) + ".scene.json"));
+        Data::SetClearCount(3);
+        Data::SetNextLevelIndex(2);
+        Data::SetCurrentLevel(c.current);
+        watcher.loads.clear();
+        const std::size_t attempts = Progress().size();
+        testsupport::LogCapture log;
+        EnterMain();
+        EXPECT_EQ(watcher.loads, c.loads);
+        EXPECT_TRUE(log.Contains(c.why));
+        EXPECT_TRUE(log.Contains(std::string("GameManager: the level '") + c.current + "' cannot be played"));
+        EXPECT_EQ(log.ErrorCount(), c.errors);
+        EXPECT_EQ(Data::GetCurrentLevel(), c.loads.empty() ? "" : c.loads.front())
+            << "what is stored can be played";
+        EXPECT_EQ(Data::GetNextLevelIndex(), 2) << "progress is kept";
+        EXPECT_EQ(engine::SceneManager::SceneCount(), 1) << "nothing of the failed load stays listed";
+        EXPECT_EQ(Progress().size(), attempts + 1) << "one attempt is reported";
+    }
+    // After the one error, the next launch plays on without a word.
+    WriteLevel("Stage-3");
     testsupport::LogCapture log;
+    watcher.loads.clear();
+    Data::SetCurrentLevel("Stage-Test-HeavyBall");
     EnterMain();
-    EXPECT_TRUE(watcher.loads.empty());
-    EXPECT_TRUE(log.Contains("no root object named \"Level\""));
+    EnterMain();
+    EXPECT_EQ(watcher.loads, (std::vector<std::string>{"Stage-3", "Stage-3"}));
+    EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 TEST_F(LevelFlowTest, TheFlagsFollowTheClearCountAndTheLevelName) {
