@@ -50,6 +50,19 @@ float Determinant3(const Mat4& a) {
            a.m[2][0] * (a.m[0][1] * a.m[1][2] - a.m[1][1] * a.m[0][2]);
 }
 
+// Desktop GL can switch a multisampled screen's samples off and on; GLES keeps them as made.
+void SetScreenSamplesOn(bool on) {
+#if defined(GL_MULTISAMPLE)
+    if (GraphicsContext::IsEs()) return;
+    if (on)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+#else
+    (void)on;
+#endif
+}
+
 bool OnLayer(const Component& c, std::uint32_t mask) {
     return (mask >> static_cast<unsigned>(c.GetSceneObject().Layer())) & 1u;
 }
@@ -87,6 +100,8 @@ class GpuPrograms {
     int screenSamples = 0;
     /// Where the cameras draw the screen's picture when the screen itself has no samples.
     MultisampleTarget screenMultisample;
+    /// Whether that picture can be resolved onto this screen (its colour format must match).
+    bool screenTakesMultisample = false;
 
     explicit GpuPrograms(std::uint64_t ctx) : contextId(ctx) {
         const char* defines[4] = {"#define LIT 1\n", "#define UNLIT 1\n", "#define WATER 1\n",
@@ -152,6 +167,21 @@ class GpuPrograms {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         screenSamples = samples;
+        if (screenSamples < 2) {
+            // A multisampled picture resolves only onto a screen of the very same colour format;
+            // one pixel tells before a whole frame could be lost (the frame paints over it).
+            for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+            }
+            if (screenMultisample.Bind(1, 1, 4, GL_RGBA8, 0)) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                screenMultisample.ResolveTo(0);
+                screenTakesMultisample = glGetError() == GL_NO_ERROR;
+                if (!screenTakesMultisample)
+                    Log::Warning(
+                        "render: the screen cannot take a multisampled picture; edges are not smoothed");
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         if (bits == 0) Log::Warning("render: the screen has no stencil buffer; outlines are not drawn");
     }
 
@@ -250,9 +280,9 @@ void RenderSystem::OnRender() {
         _gpu->screenMultisample.ResolveTo(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    // Desktop GL can turn a multisampled screen's samples off (when anti-aliasing is off); the
+    // The cameras may have switched a multisampled screen's samples off (anti-aliasing off); the
     // overlays draw with the context's default.
-    if (_gpu->screenSamples > 1 && !GraphicsContext::IsEs()) glEnable(GL_MULTISAMPLE);
+    if (_gpu->screenSamples > 1) SetScreenSamplesOn(true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::Width(), Screen::Height());
     if (!screenCleared) {
@@ -288,13 +318,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (!camera.TargetTexture()->BindTarget(samples)) return;
     } else if (_gpu->screenSamples > 1) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!GraphicsContext::IsEs()) {
-            if (samples > 1)
-                glEnable(GL_MULTISAMPLE);
-            else
-                glDisable(GL_MULTISAMPLE);
-        }
-    } else if (samples > 1 &&
+        SetScreenSamplesOn(samples > 1);
+    } else if (samples > 1 && _gpu->screenTakesMultisample &&
                _gpu->screenMultisample.Bind(Screen::Width(), Screen::Height(), samples, GL_RGBA8, 24)) {
         _screenMultisampled = true;
     } else {
