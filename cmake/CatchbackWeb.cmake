@@ -24,10 +24,11 @@ function(catchback_web_page target)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "A font the content names is not installed (web/content-fonts.sh)")
     endif()
+    # One a line; each keeps its path, the only folder the game reads fonts from.
+    string(REPLACE "\n" ";" fonts "${fonts}")
     set(font_files)
     foreach(font ${fonts})
-        get_filename_component(name ${font} NAME)
-        list(APPEND font_files "SHELL:--preload-file ${font}@/fonts/${name}")
+        list(APPEND font_files "SHELL:--preload-file ${font}@${font}")
     endforeach()
     # SDL's audio needs these two JavaScript helpers; a "$" does not survive CMake and Ninja on a
     # command line, so they go through a response file.

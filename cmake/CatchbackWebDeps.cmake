@@ -37,15 +37,16 @@ catchback_web_library(glm::glm INCLUDE ${HOST_HEADERS})
 catchback_web_library(GTest::gtest INCLUDE ${P}/include LIBS ${P}/lib/libgtest.a)
 catchback_web_library(GTest::gmock INCLUDE ${P}/include LIBS "${P}/lib/libgmock.a;${P}/lib/libgtest.a")
 
-# engine/nav is built when Recast and Detour could be built for the web.
+# Navigation meshes are built when Recast and Detour could be built for the web.
 if(EXISTS ${P}/lib/libRecast.a AND EXISTS ${P}/lib/libDetour.a)
     set(RECAST_INCLUDE_DIR ${P}/include/recastnavigation CACHE PATH "")
     set(RECAST_LIBRARY ${P}/lib/libRecast.a CACHE FILEPATH "")
     set(DETOUR_LIBRARY ${P}/lib/libDetour.a CACHE FILEPATH "")
     set(CATCHBACK_WEB_RECAST_INCLUDE ${P}/include/recastnavigation)
 else()
-    message(STATUS "No Recast/Detour built for the web: engine/nav and its tests are left out")
-    set(CATCHBACK_SKIPPED_MODULES nav)
+    message(STATUS "No Recast/Detour built for the web: navigation meshes cannot be built, and engine/nav's tests are left out")
+    set(CATCHBACK_NAV_WITHOUT_RECAST ON)
+    set(CATCHBACK_SKIPPED_TESTS engine_nav)
 endif()
 
 add_library(catchback_thirdparty INTERFACE)

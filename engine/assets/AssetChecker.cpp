@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/SceneList.h"
 #include "engine/assets/Template.h"
 #include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -46,7 +48,7 @@ std::vector<std::string> Names(const fs::path& folder, const std::string& suffix
 }
 }  // namespace
 
-AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule) {
+AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule, const ObjectRule& objectRule) {
     AssetReport report;
     Engine engine;
     AssetDatabase& db = engine.GetSystem<AssetDatabase>();
@@ -63,7 +65,7 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule) {
 
     std::vector<std::string> notFiles;
     const auto resources = Names(root / "resources", ".json", true, notFiles);
-    const auto templates = Names(root / "templates", ".template.json", false, notFiles);
+    const auto templates = Names(root / "templates", ".template.json", true, notFiles);
     const auto scenes = Names(root / "scenes", ".scene.json", false, notFiles);
     for (const std::string& path : notFiles)
         report.faults.push_back(path + ": is not a file");
@@ -78,7 +80,12 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule) {
     }
     for (const std::string& name : templates) {
         ++report.filesChecked;
-        if (auto t = db.LoadTemplate(name)) db.BuildTemplate(*t, nullptr, nullptr, nullptr, false);
+        if (auto t = db.LoadTemplate(name))
+            db.CheckTemplate(*t, [&](SceneObject& root, const BuildOrigins& origins) {
+                if (!objectRule) return;
+                for (std::string& fault : objectRule(root, origins))
+                    report.faults.push_back(std::move(fault));
+            });
     }
     // Without it the scene manager refuses every name.
     if (!std::dynamic_pointer_cast<const SceneList>(db.LoadResource("SceneList")))
@@ -91,11 +98,19 @@ AssetReport CheckAssets(const std::string& dir, const SceneRule& sceneRule) {
         if (list.BuildIndexOf(name) < 0)
             report.warnings.push_back(file + ": not in the scene list, so it can never load");
         Scene& scratch = engine.CreateScene(name);
-        db.BuildScene(scratch, name, false, [&] {
-            if (!sceneRule) return;
-            for (const std::string& fault : sceneRule(name, scratch))
-                report.faults.push_back(file + ": " + fault);
-        });
+        BuildOrigins origins;
+        db.BuildScene(
+            scratch, name, false,
+            [&] {
+                if (sceneRule)
+                    for (const std::string& fault : sceneRule(name, scratch))
+                        report.faults.push_back(file + ": " + fault);
+                if (objectRule)
+                    for (SceneObject* root : scratch.RootObjects())
+                        for (std::string& fault : objectRule(*root, origins))
+                            report.faults.push_back(std::move(fault));
+            },
+            &origins);
         engine.CloseScene(scratch);
     }
     for (const std::string& name : list.Names())

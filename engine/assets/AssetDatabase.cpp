@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/assets/BuildBatch.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resource.h"
@@ -177,7 +178,7 @@ bool AssetDatabase::HasSceneFile(std::string_view name) const {
 }
 
 bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
-                               const std::function<void()>& beforeWake) {
+                               const std::function<void()>& beforeWake, BuildOrigins* origins) {
     std::string file = Root() + "/scenes/" + std::string(name) + ".scene.json";
     std::string text;
     ReadFailure why = ReadFailure::Missing;
@@ -186,6 +187,7 @@ bool AssetDatabase::BuildScene(Scene& scene, std::string_view name, bool keep,
         return false;
     }
     SceneBuilder builder(*this, _engine, scene);
+    builder.KeepOrigins(origins);
     BuildBatch batch(_engine, builder.Created());
     try {
         Json doc = ParseText(text, file);
@@ -225,6 +227,26 @@ SceneObject* AssetDatabase::BuildTemplate(const Template& original, const Vec3* 
     Ref<SceneObject> result(root);
     batch.Commit();
     return result.Get();
+}
+
+bool AssetDatabase::CheckTemplate(
+    const Template& original,
+    const std::function<void(SceneObject& root, const BuildOrigins& origins)>& inspect) {
+    SceneBuilder builder(*this, _engine, _engine.ActiveScene());
+    BuildOrigins origins;
+    builder.KeepOrigins(&origins);
+    BuildBatch batch(_engine, builder.Created());
+    SceneObject* root = nullptr;
+    try {
+        root = &builder.BuildTemplateInstance(original, nullptr);
+    } catch (const LoadError& e) {
+        Fault(e.Text());
+        batch.Drop();
+        return false;
+    }
+    if (inspect) inspect(*root, origins);
+    batch.Drop();
+    return true;
 }
 
 }  // namespace engine

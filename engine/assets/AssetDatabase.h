@@ -17,6 +17,7 @@
 namespace engine {
 
 class AssetRoot;
+class BuildOrigins;
 class Component;
 class Resource;
 class Scene;
@@ -62,11 +63,16 @@ class AssetDatabase : public EngineSystem {
     /// everything built is dropped again. False when the file is faulty: nothing of it is left.
     /// `beforeWake` runs after a successful build, before the new objects get their hooks (or,
     /// with `keep` false, before they are dropped: the checker looks at the scene then).
+    /// With `origins`, the build records there where each component and field value came from.
     bool BuildScene(Scene& scene, std::string_view name, bool keep = true,
-                    const std::function<void()>& beforeWake = {});
+                    const std::function<void()>& beforeWake = {}, BuildOrigins* origins = nullptr);
     /// Builds the objects of a template (see Instantiate). With `keep` false it only checks.
     SceneObject* BuildTemplate(const Template& original, const Vec3* position, const Quat* rotation,
                                Transform* parent, bool keep = true);
+    /// Builds a template only to look at it: `inspect` sees its root, with where each part came
+    /// from, before everything is dropped again. False when the file is faulty.
+    bool CheckTemplate(const Template& original,
+                       const std::function<void(SceneObject& root, const BuildOrigins& origins)>& inspect);
     /// Reports a fault (to the sink, else the log at error level).
     void Fault(const std::string& text);
     /// The text of the last fault reported (why the last failed build failed).

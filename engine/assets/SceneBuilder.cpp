@@ -4,6 +4,7 @@
 #include <typeindex>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/FieldTraits.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resource.h"
@@ -182,6 +183,7 @@ Component& SceneBuilder::AddRegistered(SceneObject& o, const TypeInfo& info, Jso
     Component& c = o.AddComponent(info.createComponent());
     if (std::any_of(info.fields.begin(), info.fields.end(), [](const FieldInfo& f) { return f.required; }))
         _made.push_back({&c, &info, _file, path});
+    if (_origins) _origins->AddComponent(c, _file, _paths.Text(path));
     return c;
 }
 
@@ -438,7 +440,7 @@ void SceneBuilder::ApplyPatch(const Json& patch, JsonPaths::Id path, SceneObject
 void SceneBuilder::Record(void* instance, const FieldInfo* field, const Json& j, JsonPaths::Id path,
                           Scope* scope) {
     Value v = ParseValue(j, *field->type, path, scope);
-    _assignments.push_back({instance, field, std::move(v), _file, path});
+    _assignments.push_back({instance, field, std::move(v), _file, path, scope != nullptr});
     if (HasRefs(*field->type)) {
         if (!scope) Fail(path, "references to objects are only possible in scenes and templates");
         CollectRefs(_paths, _assignments.back().value, *field->type, path, scope->refs);
@@ -697,6 +699,9 @@ void SceneBuilder::ResolveCall(const Scope& scope, RefSlot& slot) {
 
 void SceneBuilder::ApplyAll() {
     for (Assignment& a : _assignments) {
+        if (_origins && a.component)
+            _origins->AddField(*static_cast<Component*>(a.instance), a.field->name, a.file,
+                               _paths.Text(a.path));
         try {
             a.field->set(a.instance, a.value);
         } catch (const std::exception& e) {

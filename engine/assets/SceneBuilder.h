@@ -18,6 +18,7 @@
 namespace engine {
 
 class AssetDatabase;
+class BuildOrigins;
 class Component;
 class Engine;
 class Object;
@@ -49,6 +50,9 @@ class SceneBuilder {
 
     /// Objects without a parent go into `scene`.
     SceneBuilder(AssetDatabase& db, Engine& engine, Scene& scene);
+
+    /// Records in `origins` where each component and stored field value came from (for checks).
+    void KeepOrigins(BuildOrigins* origins) { _origins = origins; }
 
     /// Builds a scene file's "objects".
     void BuildSceneObjects(const Json& doc, const std::string& file);
@@ -83,6 +87,7 @@ class SceneBuilder {
         Value value;
         std::string file;
         JsonPaths::Id path;
+        bool component;  // the instance is a Component (else a resource)
     };
 
     /// One level of the hierarchy being built, for as long as it lives; refuses the level past
@@ -143,6 +148,7 @@ class SceneBuilder {
 
     AssetDatabase& _db;
     Engine& _engine;
+    BuildOrigins* _origins = nullptr;
     Scene& _scene;
     JsonPaths _paths;
     std::string _file;

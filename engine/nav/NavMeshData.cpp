@@ -158,6 +158,10 @@ struct NavMeshData::Detour {
     dtQueryFilter filter;
 };
 
+bool NavMeshData::CanBuild() {
+    return true;
+}
+
 NavMeshData::NavMeshData() = default;
 NavMeshData::~NavMeshData() = default;
 

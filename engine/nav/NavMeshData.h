@@ -32,6 +32,8 @@ class NavMeshData {
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
 
+    /// Whether this build can build meshes (false where it has no Recast for its target).
+    static bool CanBuild();
     /// Builds the mesh of the ground in `geometry`; null with `error` set when the settings are
     /// unusable or the builder fails.
     static std::unique_ptr<NavMeshData> Build(const NavGeometry& geometry, const NavBuildSettings& settings,

@@ -130,6 +130,14 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
 }
 
 bool NavMeshSurface::BuildNavMesh() {
+    if (!NavMeshData::CanBuild()) {
+        // A limit of this build, not a fault of the level: said once, as a warning.
+        static bool said = false;
+        if (!said) Log::Warning("NavMeshSurface: navigation meshes cannot be built in this build");
+        said = true;
+        RemoveData();
+        return false;
+    }
     std::string error;
     std::unique_ptr<NavMeshData> data = NavMeshData::Build(CollectGeometry(), Settings(), error);
     ++_version;

@@ -72,6 +72,9 @@ bool PairFilter::Allowed(const ColliderState& a, const ColliderState& b) const {
         if (!a.owner && !b.owner) return false;
     } else if (!IsDynamic(a.owner) && !IsDynamic(b.owner)) {
         return false;
+    } else if (a.owner && b.owner && !_joined.empty() &&
+               std::binary_search(_joined.begin(), _joined.end(), MakeKey(a.owner->id, b.owner->id))) {
+        return false;
     }
     if (a.layer < 0 || a.layer > 31 || b.layer < 0 || b.layer > 31) return false;
     if (!((_layerMatrix[a.layer] >> b.layer) & 1u)) return false;
@@ -111,6 +114,14 @@ bool PairFilter::SetIgnored(const PairKey& key, bool ignore) {
     else
         _ignored.erase(it);
     return true;
+}
+
+void PairFilter::SetJoined(const PairKey& bodies, bool joined) {
+    auto it = std::lower_bound(_joined.begin(), _joined.end(), bodies);
+    if (joined)
+        _joined.insert(it, bodies);
+    else if (it != _joined.end() && *it == bodies)
+        _joined.erase(it);
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ class PairFilter final : public btOverlapFilterCallback {
                  btCollisionConfiguration& config);
 
     /// Never within one body; a trigger pair needs a body on one side; a solid pair needs a
-    /// dynamic body; then the layer matrix and the ignored pairs.
+    /// dynamic body and is never between two bodies a joint ties together; then the layer
+    /// matrix and the ignored pairs.
     bool Allowed(const ColliderState& a, const ColliderState& b) const;
     /// Whether any collider of one Bullet object may touch any of the other's.
     bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -33,12 +34,16 @@ class PairFilter final : public btOverlapFilterCallback {
     bool IsIgnored(const PairKey& key) const;
     /// Adds or removes an ignored pair; returns whether anything changed.
     bool SetIgnored(const PairKey& key, bool ignore);
+    /// Counts a joint between two bodies (their Rigidbody ids) in or out; solid pairs of bodies
+    /// with a joint between them never touch.
+    void SetJoined(const PairKey& bodies, bool joined);
 
   private:
     struct FilteringCreateFunc;
 
     const std::array<std::uint32_t, 32>& _layerMatrix;
     std::vector<PairKey> _ignored;  // sorted
+    std::vector<PairKey> _joined;   // sorted, once per joint
     std::vector<std::unique_ptr<FilteringCreateFunc>> _createFuncs;
 };
 

@@ -84,6 +84,7 @@ inline PairKey MakeKey(std::uint64_t a, std::uint64_t b) {
 }
 
 struct ColliderState;
+struct JointState;
 
 struct BodyState {
     Rigidbody* rb = nullptr;
@@ -94,6 +95,7 @@ struct BodyState {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<ColliderState*> solids;   // compound child order, by collider id
     std::vector<ColliderState*> members;  // every collider that belongs to this body
+    std::vector<JointState*> joints;      // every joint that ties this body to another
     std::uint64_t stamp = 0;
     btTransform synced = btTransform::getIdentity();     // simulated pose (at the centre of mass)
     btTransform com = btTransform::getIdentity();        // the body's frame in the object's frame

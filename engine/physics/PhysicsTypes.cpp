@@ -3,6 +3,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -17,6 +19,15 @@ TypeBuilder<T>& ColliderFields(TypeBuilder<T>& type) {
         .Field("_center", &Collider::Center, &Collider::SetCenter)
         .Field("_friction", &Collider::Friction, &Collider::SetFriction)
         .Field("_bounciness", &Collider::Bounciness, &Collider::SetBounciness);
+}
+
+// Every joint names its connected body, pivot and axis the same way.
+template <class T>
+TypeBuilder<T>& JointFields(TypeBuilder<T>& type) {
+    return type.Field("_connectedBody", &Joint::ConnectedBody, &Joint::SetConnectedBody)
+        .Field("_anchor", &Joint::Anchor, &Joint::SetAnchor)
+        .Field("_axis", &Joint::Axis, &Joint::SetAxis)
+        .Field("_enableCollision", &Joint::EnableCollision, &Joint::SetEnableCollision);
 }
 }  // namespace
 
@@ -49,6 +60,17 @@ void RegisterPhysicsTypes() {
         .Field("_radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
         .Field("_height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
         .Field("_direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
+
+    auto cone = r.AddComponent<ConeTwistJoint>("ConeTwistJoint");
+    JointFields(cone)
+        .Field("_swingAxis", &ConeTwistJoint::SwingAxis, &ConeTwistJoint::SetSwingAxis)
+        .Field("_swingLimit1", &ConeTwistJoint::SwingLimit1, &ConeTwistJoint::SetSwingLimit1)
+        .Field("_swingLimit2", &ConeTwistJoint::SwingLimit2, &ConeTwistJoint::SetSwingLimit2)
+        .Field("_twistLimit", &ConeTwistJoint::TwistLimit, &ConeTwistJoint::SetTwistLimit);
+    auto hinge = r.AddComponent<HingeJoint>("HingeJoint");
+    JointFields(hinge)
+        .Field("_minAngle", &HingeJoint::MinAngle, &HingeJoint::SetMinAngle)
+        .Field("_maxAngle", &HingeJoint::MaxAngle, &HingeJoint::SetMaxAngle);
 
     PhysicsSettings::RegisterType(r);
 }

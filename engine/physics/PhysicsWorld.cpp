@@ -10,6 +10,8 @@
 #include "engine/physics/BodySweeper.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactReporter.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/JointLinks.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsState.h"
@@ -59,6 +61,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;  // by id
     std::vector<ColliderState*> dirty;
     std::vector<ColliderState*> awakeStatics;
+    std::vector<BodyState*> written;  // nested dynamic bodies written back in this step
+    // Last: its constraints leave the world before the bodies they tie go.
+    JointLinks joints{world, filter};
 
     explicit Impl(PhysicsWorld& owner) : self(owner), filter(owner._layerMatrix) {
         filter.Install(*broadphase.getOverlappingPairCache(), dispatcher, config);
@@ -183,7 +188,40 @@ struct PhysicsWorld::Impl {
         awakeStatics.clear();
     }
 
-    void RebuildBody(BodyState& b) { builder.Rebuild(b, b.rb->_velocity, b.rb->_angularVelocity); }
+    void RebuildBody(BodyState& b) {
+        builder.Rebuild(b, b.rb->_velocity, b.rb->_angularVelocity);
+        joints.BodyChanged(b);
+    }
+
+    // ---------------------------------------------------------------- joints
+
+    void Refilter(BodyState* b) {
+        if (!b) return;
+        for (ColliderState* c : b->members)
+            MarkDirty(*c);
+    }
+
+    // Binds changed joints to their bodies and builds their constraints; a joint whose pair of
+    // bodies kept apart changed has the bodies' colliders placed anew, so that pairs found
+    // before are judged again (which rebuilds the bodies and so the joint once more).
+    void RefreshJoints() {
+        if (!joints.HasDirty()) return;
+        for (JointState* s : joints.TakeDirty()) {
+            Rigidbody* own = s->joint->GetComponent<Rigidbody>();
+            Rigidbody* connected = s->joint->ConnectedBody().Get();
+            BodyState* oldOwn = s->own;
+            BodyState* oldConnected = s->connected;
+            BodyState* o = own ? own->_state : nullptr;
+            BodyState* c = connected ? connected->_state : nullptr;
+            if (joints.Bind(*s, o, c)) {
+                Refilter(oldOwn);
+                Refilter(oldConnected);
+                Refilter(o);
+                Refilter(c);
+            }
+            joints.Build(*s);
+        }
+    }
 
     // ---------------------------------------------------------------- sync
 
@@ -246,9 +284,13 @@ struct PhysicsWorld::Impl {
                 MarkDirty(c);
                 continue;
             }
+            if (c.owner && &t == &c.owner->rb->GetTransform()) continue;  // it moves with its body
             btTransform world = ColliderWorldPose(*c.col);
             if (c.owner) {
-                btTransform objectPose = c.owner->synced * c.owner->com.inverse();
+                // Relative to where the body's object stands, taken from the transforms, never from
+                // the body's own frame: that frame is made from this pose, and feeding it back in
+                // would grow each step's rounding until the pose is lost.
+                btTransform objectPose = WorldPose(c.owner->rb->GetTransform());
                 btTransform local = objectPose.inverse() * world;
                 if (SamePose(local, c.local)) continue;
                 c.local = local;
@@ -265,6 +307,7 @@ struct PhysicsWorld::Impl {
                     // The body is this collider's shape: its frame moves with the collider.
                     BodyState& b = *c.owner;
                     b.com = local;
+                    joints.BodyChanged(b);
                     b.synced = objectPose * local;
                     b.body->setWorldTransform(b.synced);
                     if (!b.rb->_kinematic) b.body->setInterpolationWorldTransform(b.synced);
@@ -348,16 +391,35 @@ struct PhysicsWorld::Impl {
             }
             const btTransform& now = body.getWorldTransform();
             if (SamePose(now, b.synced)) continue;
-            Transform& t = rb.GetTransform();
-            btTransform objectPose = now * b.com.inverse();
-            t.SetPositionAndRotation(FromBt(objectPose.getOrigin()),
-                                     FromBt(objectPose.getRotation()).Normalized());
             b.synced = now;
-            b.stamp = ChainStamp(t);
-            for (ColliderState* c : b.members)
-                c->stamp = ChainStamp(c->col->GetTransform());
-            MoveMembers(b, objectPose);
+            WriteBack(b);
+            if (!rb._kinematic && rb.GetTransform().Parent()) written.push_back(&b);
         }
+        // A dynamic body nested under another one that was written after it (a ragdoll's arm
+        // under its chest) was carried along by that write: put it back where physics has it.
+        // Bodies made before their children are written first, so this seldom finds anything.
+        for (int pass = 0; pass < 8 && !written.empty(); ++pass) {
+            bool moved = false;
+            for (BodyState* b : written)
+                if (ChainStamp(b->rb->GetTransform()) != b->stamp) {
+                    WriteBack(*b);
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+        written.clear();
+    }
+
+    // Puts the body's object (and its triggers) where the simulation has the body.
+    void WriteBack(BodyState& b) {
+        Transform& t = b.rb->GetTransform();
+        btTransform objectPose = b.synced * b.com.inverse();
+        t.SetPositionAndRotation(FromBt(objectPose.getOrigin()),
+                                 FromBt(objectPose.getRotation()).Normalized());
+        b.stamp = ChainStamp(t);
+        for (ColliderState* c : b.members)
+            c->stamp = ChainStamp(c->col->GetTransform());
+        MoveMembers(b, objectPose);
     }
 };
 
@@ -394,6 +456,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that are still registered (an engine torn down oddly) must not point at us.
+    for (JointState* j : _impl->joints.All())
+        j->joint->_state = nullptr, j->joint->_world = nullptr;
     for (auto& c : _impl->colliders)
         c->col->_state = nullptr, c->col->_world = nullptr;
     for (auto& b : _impl->bodies)
@@ -402,8 +466,10 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::OnFixedStep(float dt) {
     Impl& im = *_impl;
+    im.RefreshJoints();
     im.Flush();
     im.PushTransforms();
+    im.RefreshJoints();
     im.PreStep(dt);
     im.world.stepSimulation(dt, 0, dt);
     im.RestStatics();
@@ -421,6 +487,13 @@ void PhysicsWorld::SyncTransforms() {
 int PhysicsWorld::BodyCount() const {
     return static_cast<int>(_impl->bodies.size());
 }
+int PhysicsWorld::HoldingJointCount() const {
+    int n = 0;
+    for (JointState* j : _impl->joints.All())
+        n += j->constraint ? 1 : 0;
+    return n;
+}
+
 int PhysicsWorld::ColliderCount() const {
     int n = 0;
     for (auto& c : _impl->colliders)
@@ -539,6 +612,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb._state = b;
     rb._world = this;
     _impl->RebuildBody(*b);
+    _impl->joints.BodyAdded(rb);
     // Colliders below may belong to this body from now on.
     for (Collider* c : rb.GetSceneObject().GetComponentsInChildren<Collider>())
         if (c->_state && c->_state->placed) _impl->MarkDirty(*c->_state);
@@ -562,6 +636,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     b->members.clear();
     b->solids.clear();
+    _impl->joints.BodyRemoved(*b);
     _impl->world.removeRigidBody(b->body.get());
     auto& list = _impl->bodies;
     auto it = Impl::FindById(list, b->id);
@@ -656,6 +731,32 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
     if (c._state) _impl->MarkDirty(*c._state);
+}
+
+// ---------------------------------------------------------------- joints
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (j._state) return;
+    j._state = &_impl->joints.Add(j);
+    j._world = this;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    JointState* s = j._state;
+    if (!s) return;
+    // The bodies' colliders are judged again: they may touch from now on.
+    _impl->Refilter(s->own);
+    _impl->Refilter(s->connected);
+    _impl->joints.Remove(*s);
+    j._state = nullptr;
+}
+
+void PhysicsWorld::JointChanged(Joint& j, bool frameChanged) {
+    if (j._state) _impl->joints.Changed(*j._state, frameChanged);
+}
+
+bool PhysicsWorld::JointHolding(const Joint& j) const {
+    return j._state && j._state->constraint;
 }
 
 }  // namespace engine

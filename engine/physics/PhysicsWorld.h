@@ -16,6 +16,7 @@ namespace engine {
 
 class Rigidbody;
 class Collider;
+class Joint;
 class PhysicsSettings;
 
 /// The physics world of one engine: owns the simulation behind Rigidbody and the colliders,
@@ -59,10 +60,13 @@ class PhysicsWorld final : public EngineSystem {
     /// Bodies and colliders currently in the simulation (for tests and tools).
     int BodyCount() const;
     int ColliderCount() const;
+    /// Joints that hold their bodies together now (for tests and tools).
+    int HoldingJointCount() const;
 
   private:
     friend class Rigidbody;
     friend class Collider;
+    friend class Joint;
     struct Impl;
 
     void LoadAuthoredSettings();
@@ -83,6 +87,11 @@ class PhysicsWorld final : public EngineSystem {
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);
+
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint, bool frameChanged);
+    bool JointHolding(const Joint& joint) const;
 
     Engine& _engine;
     Vec3 _gravity{0.0f, -9.81f, 0.0f};

@@ -1,8 +1,9 @@
 #include "engine/ui/RichText.h"
 
 #include <cctype>
-#include <charconv>
 #include <string>
+
+#include "engine/runtime/NumberText.h"
 
 namespace engine {
 
@@ -119,11 +120,9 @@ bool ReadTag(std::string_view text, std::size_t at,
     if (EqualsNoCase(name, "size")) {
         out.kind = Kind::Open;
         out.tag = Tag::Size;
-        float v = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || end != value.data() + value.size() || !(v >= 1.0f && v <= 1000.0f))
-            return false;
-        out.size = v;
+        double v = 0;
+        if (!NumberText::ReadDouble(value, v) || !(v >= 1.0 && v <= 1000.0)) return false;
+        out.size = static_cast<float>(v);
         return true;
     }
     if (EqualsNoCase(name, "icon")) {

@@ -147,13 +147,39 @@ TEST_F(ShippedContentTest, TheAssetCheckerRefusesWhatStopsTheGameOrALevel) {
          [](const fs::path& a) {
              Edit(a / "templates/Ball.template.json", R"("_touchArea": "TouchArea",)", "");
          },
-         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not set"},
+         "/templates/Ball.template.json: /components/2/_touchArea: Ball needs its _touchArea, which is not "
+         "set"},
         {"a hand without its holding point",
          [](const fs::path& a) {
              Edit(a / "templates/RightHand.template.json", R"("_grabbedBallPos": "GrabbedBallPos",)", "");
          },
          "/templates/RightHand.template.json: /components/1/_grabbedBallPos: PlayerHand needs its "
          "_grabbedBallPos, which is not set"},
+        // An enemy's lock-on child must be where the aim and the balls look for it.
+        {"an enemy without its lock-on child",
+         [](const fs::path& a) {
+             Edit(a / "templates/Enemies/Melee.template.json", R"(, "_lockOnTarget": "LockOn")", "");
+         },
+         "/templates/Enemies/Melee.template.json: /components/1/_lockOnTarget: EnemyCore needs its "
+         "_lockOnTarget, which is not set"},
+        {"an enemy whose lock-on target is off the lock-on layer",
+         [](const fs::path& a) {
+             Edit(a / "templates/Enemies/Figure.template.json", R"("layer": "LockOnTarget")",
+                  R"("layer": "Enemy")");
+         },
+         "/templates/Enemies/Immovable.template.json: /components/1/_lockOnTarget: the lock-on target "
+         "'LockOn' "
+         "is not on the LockOnTarget layer, so the aim never finds 'Immovable'"},
+        {"an enemy whose lock-on target is not its child",
+         [](const fs::path& a) {
+             Edit(a / "templates/Enemies/Patrolling.template.json", R"("_lockOnTarget": "Enemy/LockOn")",
+                  R"("_lockOnTarget": "Decoy")");
+             Edit(a / "templates/Enemies/Patrolling.template.json", R"("name": "CheckPoints")",
+                  R"("name": "Decoy", "layer": "LockOnTarget", "components": [{"type": "LockOnTarget"}]},
+                    {"name": "CheckPoints")");
+         },
+         "/templates/Enemies/Patrolling.template.json: /children/0/components/1/_lockOnTarget: the lock-on "
+         "target 'Decoy' is not a child of 'Enemy', so a ball that hits the enemy cannot find it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

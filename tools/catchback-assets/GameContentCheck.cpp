@@ -3,16 +3,20 @@
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneList.h"
 #include "engine/runtime/AssetRoot.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/LayerNo.h"
 #include "game/core/SceneName.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelDatabase.h"
+#include "game/enemy/EnemyCore.h"
 #include "game/level/LevelScene.h"
+#include "game/player/LockOnTarget.h"
 
 namespace {
 
@@ -78,4 +82,23 @@ std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Sc
     if (!game::LevelScene::IsLevelName(name) || game::LevelScene::FindRoot(scene)) return {};
     return {"/objects: a level scene needs a root object named \"" +
             std::string(game::LevelScene::ROOT_NAME) + "\""};
+}
+
+std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const engine::BuildOrigins& origins) {
+    std::vector<std::string> faults;
+    for (const game::EnemyCore* core : root.GetComponentsInChildren<game::EnemyCore>(true)) {
+        const game::LockOnTarget* target = core->GetLockOnTarget();
+        if (!target) continue;  // a required field: the loader refuses the file itself
+        const engine::SceneObject& enemy = core->GetSceneObject();
+        const engine::SceneObject& holder = target->GetSceneObject();
+        const std::string at =
+            origins.Where(*core, "_lockOnTarget") + ": the lock-on target '" + holder.Name();
+        if (holder.Layer() != game::LayerNo::LOCK_ON_TARGET)
+            faults.push_back(at + "' is not on the LockOnTarget layer, so the aim never finds '" +
+                             enemy.Name() + "'");
+        else if (&holder == &enemy || !holder.GetTransform().IsChildOf(enemy.GetTransform()))
+            faults.push_back(at + "' is not a child of '" + enemy.Name() +
+                             "', so a ball that hits the enemy cannot find it");
+    }
+    return faults;
 }

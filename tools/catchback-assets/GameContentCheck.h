@@ -5,8 +5,10 @@
 #include <vector>
 
 namespace engine {
+class BuildOrigins;
 class Scene;
-}
+class SceneObject;
+}  // namespace engine
 
 /// The game's own rules for its content under `dir`, on top of the file format the engine
 /// checks; each is something that would stop the game from starting or a listed level from
@@ -20,3 +22,8 @@ std::vector<std::string> CheckGameContent(const std::string& dir);
 /// The rule for built scenes (an engine::SceneRule): a scene with a level name needs a level
 /// root (LevelScene).
 std::vector<std::string> CheckLevelScene(std::string_view name, const engine::Scene& scene);
+
+/// The rule for what templates and scenes build (an engine::ObjectRule): every enemy's lock-on
+/// target is a child of the enemy on the lock-on layer, where the aim's ray finds it and a ball
+/// that hits the enemy finds it below what it hit. Faults name the EnemyCore's _lockOnTarget.
+std::vector<std::string> CheckEnemies(const engine::SceneObject& root, const engine::BuildOrigins& origins);

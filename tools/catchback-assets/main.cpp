@@ -1,6 +1,7 @@
 // catchback-assets check [DIR]: loads every scene, template and resource under DIR (default
 // "assets") without running the game, applies the game's own rules (settings, start-up scenes,
-// level list, level scenes), and prints each fault. Exit status 1 when there is one.
+// level list, level scenes, enemies' lock-on targets), and prints each fault. Exit status 1
+// when there is one.
 
 #include <cstdio>
 #include <string>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     std::string dir = argc > 2 ? argv[2] : "assets";
     // The faults are printed once below; the log would repeat them.
     engine::Log::SetEchoToStderr(false);
-    engine::AssetReport report = engine::CheckAssets(dir, CheckLevelScene);
+    engine::AssetReport report = engine::CheckAssets(dir, CheckLevelScene, CheckEnemies);
     for (std::string& fault : CheckGameContent(dir))
         report.faults.push_back(std::move(fault));
     for (auto& w : report.warnings)

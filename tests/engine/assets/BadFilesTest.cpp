@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetChecker.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildOrigins.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -232,11 +234,19 @@ TEST(Checker, ReportsEveryFaultAndUnlistedScenes) {
     ScratchAssets scratch;
     scratch.Write("scenes/Level.scene.json", R"({"objects": [{"name": "L", "tag": "Boss"}]})");
     scratch.Write("templates/Broken.template.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
+    // Templates in folders ("Enemies/Melee") are content like any other.
+    scratch.Write("templates/Kinds/Nested.template.json",
+                  R"({"name": "N", "components": [{"type": "Nope"}]})");
     scratch.Write("resources/Bad.json", R"({"type": "Tuning", "_throwPower": true})");
     scratch.Write("scenes/Orphan.scene.json", R"({"objects": []})");
     scratch.Write("resources/Huge.json", R"({"type": "Tuning", "_throwPower": 1e400})");
     AssetReport report = CheckAssets(scratch.Dir());
-    EXPECT_EQ(report.faults.size(), 4u);
+    EXPECT_EQ(report.faults.size(), 5u);
+    bool nested = false;
+    for (const std::string& f : report.faults)
+        nested =
+            nested || f.find("templates/Kinds/Nested.template.json: /components/0/type") != std::string::npos;
+    EXPECT_TRUE(nested) << "a template in a folder is checked";
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("Orphan.scene.json: not in the scene list"), std::string::npos);
 }
@@ -264,6 +274,43 @@ TEST(Checker, AppliesTheProgramsSceneRuleAndRefusesWhatCannotBeRead) {
         EXPECT_TRUE(found) << fault;
     }
     EXPECT_EQ(report.faults.size(), 3u);
+}
+
+TEST(Checker, AppliesTheProgramsObjectRuleToTemplatesAndScenesWithThePlaceOfEachValue) {
+    // The rule refuses any Health over 5; its faults name the file and the JSON path where the
+    // value was written, through an override or a template's own entry.
+    ScratchAssets scratch;
+    scratch.Write(
+        "templates/Boss.template.json",
+        R"({"template": "Enemy", "name": "Boss", "overrides": {"": {"components": {"Health": {"_hp": 8}}}}})");
+    std::vector<std::string> seen;
+    AssetReport report =
+        CheckAssets(scratch.Dir(), {}, [&](const SceneObject& root, const BuildOrigins& origins) {
+            std::vector<std::string> faults;
+            for (Health* h : root.GetComponentsInChildren<Health>(true)) {
+                seen.push_back(root.Name() + "/" + h->GetSceneObject().Name() + " " + origins.Where(*h));
+                if (h->_hp > 5) faults.push_back(origins.Where(*h, "_hp") + ": too much health");
+            }
+            return faults;
+        });
+    const std::string dir = scratch.Dir();
+    std::vector<std::string> want = {
+        dir + "/templates/Boss.template.json: /overrides//components/Health/_hp: too much health",
+        dir + "/scenes/Level.scene.json: /objects/0/components/0/_hp: too much health",
+        dir +
+            "/scenes/Level.scene.json: /objects/0/children/1/overrides/Body~1Head/components/Health/_hp: too "
+            "much "
+            "health"};
+    std::vector<std::string> got = report.faults;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    // Without a field, the place is the component's entry, in the file that made it.
+    EXPECT_NE(std::find(seen.begin(), seen.end(),
+                        "Boss/Head " + dir +
+                            "/templates/Enemy.template.json: "
+                            "/children/0/children/0/components/0"),
+              seen.end());
 }
 
 namespace {

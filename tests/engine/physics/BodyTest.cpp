@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/Expectations.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -328,4 +329,47 @@ TEST(Body, CentreOfMassLiesAmongTheSolidColliders) {
     Steps(engine, 1);
     EXPECT_NEAR(root.GetTransform().Position().x, 3.0f, 1e-4f);
     EXPECT_NEAR(root.GetTransform().Position().y, 1.0f, 1e-4f);
+}
+
+TEST(Body, AnAnimatedKinematicBodyKeepsItsColliderWhereItsTransformIsOverLongPlay) {
+    // A kinematic limb turned a little every step, far from the origin, as an animation turns a
+    // figure's arm: its collider (on its own object, or on a child) must stay where it was put.
+    struct Case {
+        const char* what;
+        bool onChild;
+    };
+    for (const Case& c : {Case{"collider on the body's object", false}, Case{"collider on a child", true}}) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        auto& torso = SceneObject::Create("Torso");
+        torso.GetTransform().SetPosition({11.3f, 1.2f, 9.7f});
+        auto& arm = SceneObject::Create("Arm");
+        arm.GetTransform().SetParent(&torso.GetTransform(), false);
+        arm.GetTransform().SetLocalPosition({0.3f, 0.47f, 0});
+        arm.AddComponent<Rigidbody>().SetIsKinematic(true);
+        SceneObject* holder = &arm;
+        if (c.onChild) {
+            holder = &SceneObject::Create("Sleeve");
+            holder->GetTransform().SetParent(&arm.GetTransform(), false);
+            holder->GetTransform().SetLocalPosition({0, -0.1f, 0});
+        }
+        auto& capsule = holder->AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.075f);
+        capsule.SetHeight(0.32f);
+        capsule.SetCenter({0, -0.14f, 0});
+        for (int i = 0; i < 1500; ++i) {
+            float t = static_cast<float>(i) * 0.02f;
+            arm.GetTransform().SetLocalRotation(Quat::Euler(40 * std::sin(t * 3), 10 * std::sin(t), 12));
+            torso.GetTransform().SetRotation(Quat::Euler(0, 180 + 5 * std::sin(t * 2), 0));
+            Steps(engine, 1);
+        }
+        // A ray across where the capsule's middle is hits it there.
+        const Vec3 middle = holder->GetTransform().TransformPoint({0, -0.14f, 0});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(middle + Vec3(0, 0, -3), {0, 0, 1}, hit, 10));
+        EXPECT_EQ(hit.collider, &capsule);
+        EXPECT_NEAR(hit.point.z, middle.z - 0.075f, 0.02f);
+        EXPECT_TRUE(testsupport::Near(arm.GetComponent<Rigidbody>()->Position(),
+                                      arm.GetTransform().Position(), 1e-4f));
+    }
 }

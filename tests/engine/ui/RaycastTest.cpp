@@ -123,8 +123,8 @@ TEST_F(RaycastTest, NestedGroupsMultiplyAlphaAndCombineFlags) {
     inner.SetAlpha(0.4f);
     outer.SetInteractable(false);
     low->RefreshLayout();
-    auto alphaOf = [&](const Graphic* g) {
-        for (auto& item : low->Items())
+    auto alphaOf = [canvas = low](const Graphic* g) {
+        for (auto& item : canvas->Items())
             if (item.graphic == g) return item.alpha;
         return -1.0f;
     };

@@ -1,5 +1,6 @@
 // Enemies: damage, mass and death with their pushes, the difficulty multipliers and the throw,
-// and the attack cycles of each kind with their hit reactions and restarts.
+// and the attack cycles of each kind with their hit reactions and restarts, played by the
+// shipped enemy templates with the timings each test needs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "game/enemy/PlacedBallCannon.h"
 #include "game/enemy/RoundTripEnemy.h"
 #include "game/ui/PlayingWindowHandler.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/GameWorld.h"
 
 using engine::Vec3;
@@ -30,66 +32,35 @@ using game::GameEventType;
 
 namespace {
 
-// A thrower of the given behaviour; `behaviour` is the behaviour's component entry. Inside a
-// bigger template, `prefix` is the path of the thrower from that template's root ("Walker/").
-std::string ThrowerTemplate(const std::string& name, const std::string& behaviour, int health = 3,
-                            const std::string& prefix = "") {
-    return R"({"name": ")" + name + R"(", "layer": "Enemy", "tag": "Enemy",
-        "components": [
-            {"type": "Rigidbody", "_kinematic": true},
-            {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.9, 0]},
-            {"type": "EnemyHealth", "_health": )" +
-           std::to_string(health) + R"(},
-            {"type": "EnemyCore", "_lockOnTarget": ")" +
-           prefix + R"(LockOn"},
-            {"type": "EnemyAnimation"},
-            {"type": "EnemyThrow", "_grabbedBallPos": ")" +
-           prefix + R"(Hand", "_ballTemplate": "Ball"},
-            )" +
-           behaviour +
-           R"(],
-        "children": [
-            {"name": "LockOn", "layer": "LockOnTarget", "transform": {"position": [0, 1.2, 0]},
-             "components": [{"type": "SphereCollider", "_isTrigger": true, "_radius": 0.5}, {"type": "LockOnTarget"}]},
-            {"name": "Hand", "transform": {"position": [0.5, 1.5, 0]}}]})";
+// A shipped enemy kind with the timings, health and hit rule a test needs: `fields` maps a
+// component type on the enemy to its fields' JSON ("ImmovableEnemy": "\"_actionInterval\": 2").
+std::string Kind(const std::string& name, const std::string& kind, int health,
+                 const std::vector<std::pair<std::string, std::string>>& fields, const std::string& at = "") {
+    std::string components = R"("EnemyHealth": {"_health": )" + std::to_string(health) + "}";
+    if (kind != "Melee") components += R"(, "EnemyCore": {"_dropBallWhenBallHit": false})";
+    for (const auto& [type, json] : fields)
+        components += ", \"" + type + "\": {" + json + "}";
+    return R"({"template": "Enemies/)" + kind + R"(", "name": ")" + name + R"(", "overrides": {")" + at +
+           R"(": {"components": {)" + components + "}}}}";
 }
 
 class EnemyTest : public testsupport::GameWorld {
   protected:
     void WriteTestContent(testsupport::TempAssets& a) override {
-        a.Write(
-            "templates/TestImmovable.template.json",
-            ThrowerTemplate("TestImmovable",
-                            R"({"type": "ImmovableEnemy", "_firstActionDelay": 1, "_actionInterval": 2})"));
+        const std::pair<std::string, std::string> immovable{
+            "ImmovableEnemy", R"("_firstActionDelay": 1, "_actionInterval": 2)"};
+        a.Write("templates/TestImmovable.template.json", Kind("TestImmovable", "Immovable", 3, {immovable}));
         a.Write("templates/TestImmovable1.template.json",
-                ThrowerTemplate("TestImmovable1",
-                                R"({"type": "ImmovableEnemy", "_firstActionDelay": 1, "_actionInterval": 2})",
-                                1));
+                Kind("TestImmovable1", "Immovable", 1, {immovable}));
         a.Write("templates/TestCrouching.template.json",
-                ThrowerTemplate("TestCrouching", R"({"type": "CrouchingHideEnemy", "_firstActionDelay": 1,
-                                                     "_hidingDuration": 2, "_actionInterval": 1})"));
-        a.Write("templates/TestFloating.template.json", R"({
-            "name": "TestFloating", "layer": "Enemy",
-            "components": [{"type": "Rigidbody", "_useGravity": false, "_constraints": ["FreezeRotation"]},
-                           {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8},
-                           {"type": "EnemyHealth", "_health": 1}, {"type": "EnemyCore", "_lockOnTarget": "LockOn"}],
-            "children": [{"name": "LockOn", "layer": "LockOnTarget",
-                          "components": [{"type": "SphereCollider", "_isTrigger": true, "_radius": 0.5},
-                                         {"type": "LockOnTarget"}]}]})");
-        a.Write("templates/TestMelee.template.json", R"({
-            "name": "TestMelee", "layer": "Enemy", "tag": "Enemy",
-            "components": [{"type": "Rigidbody", "_kinematic": true},
-                           {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.9, 0]},
-                           {"type": "EnemyHealth", "_health": 3}, {"type": "EnemyCore", "_lockOnTarget": "LockOn"},
-                           {"type": "EnemyAnimation"}, {"type": "MeleeEnemy", "_firstActionDelay": 0.5, "_moveSpeed": 4}],
-            "children": [{"name": "LockOn", "layer": "LockOnTarget",
-                          "components": [{"type": "SphereCollider", "_isTrigger": true, "_radius": 0.5},
-                                         {"type": "LockOnTarget"}]}]})");
-        a.Write("templates/TestCannonEnemy.template.json", R"({
-            "name": "TestCannonEnemy",
-            "components": [{"type": "PlacedBallCannon", "_firstActionDelay": 2, "_actionInterval": 3,
-                            "_generatedBallPos": "Muzzle", "_model": "Model", "_ballTemplate": "Ball"}],
-            "children": [{"name": "Model"}, {"name": "Muzzle", "transform": {"position": [0, 1, 0.5]}}]})");
+                Kind("TestCrouching", "CrouchingHide", 3,
+                     {{"CrouchingHideEnemy",
+                       R"("_firstActionDelay": 1, "_hidingDuration": 2, "_actionInterval": 1)"}}));
+        a.Write(
+            "templates/TestMelee.template.json",
+            Kind("TestMelee", "Melee", 3, {{"MeleeEnemy", R"("_firstActionDelay": 0.5, "_moveSpeed": 4)"}}));
+        a.Write("templates/TestCannonEnemy.template.json", R"({"template": "Enemies/PlacedBallCannon",
+            "overrides": {"": {"components": {"PlacedBallCannon": {"_firstActionDelay": 2, "_actionInterval": 3}}}}})");
     }
 
     void SetUp() override {
@@ -113,6 +84,14 @@ class EnemyTest : public testsupport::GameWorld {
     int Health(game::EnemyCore& e) { return e.GetComponent<game::EnemyHealth>()->CurrentHealth(); }
     game::EnemyCore& Thrower(const std::string& name, const Vec3& at) {
         return *Make(name, at).GetComponent<game::EnemyCore>();
+    }
+    // The bodies of an enemy's ragdoll (not a ball it holds).
+    static std::vector<engine::Rigidbody*> RagdollOf(game::EnemyCore& enemy) {
+        std::vector<engine::Rigidbody*> parts =
+            enemy.GetTransform().Find("Model")->GetSceneObject().GetComponentsInChildren<engine::Rigidbody>(
+                true);
+        std::erase_if(parts, [](engine::Rigidbody* b) { return b->GetComponent<Ball>() != nullptr; });
+        return parts;
     }
     engine::Transform& Attacker(const Vec3& at, const std::string& tag = "Untagged") {
         auto& o = engine::SceneObject::Create("Attacker");
@@ -240,7 +219,7 @@ TEST_F(EnemyTest, CrouchingEnemyThrowsThenHidesGetsABallStandsAndThrows) {
 // ---------------------------------------------------------------- damage and death
 
 TEST_F(EnemyTest, ThreeHealthEnemyIsHeavyUntilHalfASecondAfterTheHitThatLeavesOne) {
-    game::EnemyCore& enemy = Enemy({0, 0, 5}, 3);
+    game::EnemyCore& enemy = Thrower("TestImmovable", {0, 0, 5});
     Steps(1);
     auto* body = enemy.GetComponent<engine::Rigidbody>();
     EXPECT_FLOAT_EQ(body->Mass(), 5000.0f);
@@ -267,7 +246,7 @@ TEST_F(EnemyTest, DeathPushesTheBodyByAttackerAndGrantsOnce) {
     int kills = 0;
     for (const Case& c : cases) {
         for (int trial = 0; trial < 5; ++trial) {
-            game::EnemyCore& enemy = *Make("TestFloating", {0, 5, 5}).GetComponent<game::EnemyCore>();
+            game::EnemyCore& enemy = Thrower("TestImmovable1", {0, 5, 5});
             engine::Transform* attacker;
             const std::string what = c.what;
             if (what == "heavy ball" || what == "medium ball") {
@@ -280,7 +259,12 @@ TEST_F(EnemyTest, DeathPushesTheBodyByAttackerAndGrantsOnce) {
             enemy.ApplyDamage(*attacker, what == "OilDrum" ? 99 : 1);
             ASSERT_TRUE(enemy.IsDead());
             ++kills;
-            const Vec3 v = enemy.GetComponent<engine::Rigidbody>()->Velocity();
+            // The same push on every part of the falling body.
+            std::vector<engine::Rigidbody*> parts = RagdollOf(enemy);
+            ASSERT_FALSE(parts.empty());
+            const Vec3 v = parts[0]->Velocity();
+            for (engine::Rigidbody* part : parts)
+                EXPECT_TRUE(testsupport::Near(part->Velocity(), v, 1e-3f)) << part->GetSceneObject().Name();
             EXPECT_NEAR(v.x, 0.0f, 1e-3f) << what;  // straight away from the attacker along +z
             EXPECT_GE(v.z, c.kMin - 1e-3f) << what;
             EXPECT_LE(v.z, c.kMax + 1e-3f) << what;
@@ -295,7 +279,7 @@ TEST_F(EnemyTest, DeathPushesTheBodyByAttackerAndGrantsOnce) {
 
 TEST_F(EnemyTest, DeathTwiceCountsOnceAndLeavesACorpseOutOfItsGroup) {
     auto& group = engine::SceneObject::Create("Phase (0)");
-    game::EnemyCore& enemy = Enemy({0, 0, 5}, 1);
+    game::EnemyCore& enemy = Thrower("TestImmovable1", {0, 0, 5});
     enemy.GetTransform().SetParent(&group.GetTransform(), true);
     enemy.Death({});
     enemy.Death({});
@@ -308,7 +292,7 @@ TEST_F(EnemyTest, DeathTwiceCountsOnceAndLeavesACorpseOutOfItsGroup) {
 }
 
 TEST_F(EnemyTest, UnlockingLaterAndRelockingKeepsTheEarlierHide) {
-    game::EnemyCore& enemy = Enemy({0, 0, 5}, 3);
+    game::EnemyCore& enemy = Thrower("TestImmovable", {0, 0, 5});
     enemy.OnLocked();
     EXPECT_TRUE(enemy.GetLockOnTarget()->IsLocked());
     enemy.OnUnlocked(false);
@@ -336,26 +320,23 @@ TEST_F(EnemyTest, AKilledThrowerDropsItsBallWithinAFewTenthsOfASecond) {
 
 class RouteTest : public EnemyTest {
   protected:
+    // The shipped route containers with quick timings and a square route of three points.
     void WriteTestContent(testsupport::TempAssets& a) override {
         EnemyTest::WriteTestContent(a);
-        for (const char* kind : {"PatrollingEnemy", "RoundTripEnemy"}) {
-            const std::string name = std::string("Test") + kind;
-            a.Write("templates/" + name + ".template.json",
-                    R"({"name": ")" + name + R"(Route", "children": [)" +
-                        ThrowerTemplate("Walker", std::string(R"({"type": ")") + kind + R"(",
-                "_firstActionDelay": 0.2, "_actionInterval": 0.2, "_stayTimeAfterThrowing": 0.1,
-                "_moveDurationPerUnit": 0.05, "_checkPoints": "Points"})",
-                                        3, "Walker/") +
-                        R"(,
-                {"name": "Points", "children": [
-                    {"name": "P0", "transform": {"position": [4, 0, 0]}},
-                    {"name": "P1", "transform": {"position": [4, 0, 4]}},
-                    {"name": "P2", "transform": {"position": [0, 0, 4]}}]}]})");
+        for (const std::string kind : {"Patrolling", "RoundTrip"}) {
+            a.Write("templates/Test" + kind + ".template.json", R"json({"template": "Enemies/)json" + kind +
+                                                                    R"json(", "overrides": {
+                "Enemy": {"components": {"EnemyHealth": {"_health": 3}, "EnemyCore": {"_dropBallWhenBallHit": false},
+                    ")json" + kind + R"json(Enemy": {"_firstActionDelay": 0.2, "_actionInterval": 0.2,
+                                             "_stayTimeAfterThrowing": 0.1, "_moveDurationPerUnit": 0.05}}},
+                "CheckPoints/Point (0)": {"transform": {"position": [4, 0, 0]}},
+                "CheckPoints/Point (1)": {"transform": {"position": [4, 0, 4]}},
+                "CheckPoints/Point (2)": {"transform": {"position": [0, 0, 4]}}}})json");
         }
     }
     // The names of the points the walker heads for, in order, over `seconds`.
     std::vector<std::string> Visits(engine::SceneObject& route, float seconds) {
-        auto& walker = route.GetTransform().Find("Walker")->GetSceneObject();
+        auto& walker = route.GetTransform().Find("Enemy")->GetSceneObject();
         walker.GetComponent<game::EnemyCore>()->StartAction();
         std::vector<std::string> visits;
         engine::Transform* last = reinterpret_cast<engine::Transform*>(1);
@@ -373,20 +354,20 @@ class RouteTest : public EnemyTest {
 };
 
 TEST_F(RouteTest, PatrolLoopsAndRoundTripGoesBackAndForth) {
-    engine::SceneObject& patrol = Make("TestPatrollingEnemy", {0, 0, 10});
+    const std::string p0 = "Point (0)", p1 = "Point (1)", p2 = "Point (2)";
+    engine::SceneObject& patrol = Make("TestPatrolling", {0, 0, 10});
     Spawned();
-    EXPECT_EQ(Visits(patrol, 11.0f), (std::vector<std::string>{"P0", "P1", "P2", "start", "P0", "P1"}));
+    EXPECT_EQ(Visits(patrol, 11.0f), (std::vector<std::string>{p0, p1, p2, "start", p0, p1}));
     engine::DestroyImmediate(patrol);
-    engine::SceneObject& roundTrip = Make("TestRoundTripEnemy", {0, 0, 10});
+    engine::SceneObject& roundTrip = Make("TestRoundTrip", {0, 0, 10});
     Spawned();
-    EXPECT_EQ(Visits(roundTrip, 13.0f),
-              (std::vector<std::string>{"P0", "P1", "P2", "P1", "P0", "start", "P0"}));
+    EXPECT_EQ(Visits(roundTrip, 13.0f), (std::vector<std::string>{p0, p1, p2, p1, p0, "start", p0}));
 }
 
 TEST_F(RouteTest, RoundTripEnemyStopsWhereItIsWhenHitMidMove) {
-    engine::SceneObject& route = Make("TestRoundTripEnemy", {0, 0, 10});
+    engine::SceneObject& route = Make("TestRoundTrip", {0, 0, 10});
     Spawned();
-    auto& walker = route.GetTransform().Find("Walker")->GetSceneObject();
+    auto& walker = route.GetTransform().Find("Enemy")->GetSceneObject();
     auto* core = walker.GetComponent<game::EnemyCore>();
     core->StartAction();
     // The first move starts after the delay, the throw and the stay: about 0.2 + 0.6 + 0.1 s.
@@ -401,24 +382,23 @@ TEST_F(RouteTest, RoundTripEnemyStopsWhereItIsWhenHitMidMove) {
 
 TEST_F(RouteTest, DeathTakesTheWholeRouteOutOfThePhaseGroup) {
     auto& group = engine::SceneObject::Create("Phase (0)");
-    engine::SceneObject& route = Make("TestPatrollingEnemy", {0, 0, 10});
+    engine::SceneObject& route = Make("TestPatrolling", {0, 0, 10});
     route.GetTransform().SetParent(&group.GetTransform(), true);
-    auto* core = route.GetTransform().Find("Walker")->GetSceneObject().GetComponent<game::EnemyCore>();
+    auto* core = route.GetTransform().Find("Enemy")->GetSceneObject().GetComponent<game::EnemyCore>();
     core->ApplyDamage(Attacker({0, 1, 0}), 3);
     EXPECT_EQ(group.GetTransform().ChildCount(), 0);
 }
 
 TEST_F(EnemyTest, JumpingEnemyHopsBetweenTrampolinesAndThrowsInTheLastHighJump) {
     // Three trampolines A, B, C in a row and the jumper on A; two high jumps and three hops a cycle.
-    std::string jumper = ThrowerTemplate("Jumper", R"({"type": "JumpingEnemy", "_firstActionDelay": 0.5,
-        "_highJumpPower": 3, "_highJumpNum": 2, "_lowJumpNum": 3, "_usingTrampolines": ["A", "B", "C"]})",
-                                         3, "Jumper/");
-    jumper.insert(1, R"("transform": {"position": [0, 0, 0]}, )");
     assets.Write("templates/TestJumperRig.template.json", R"({"name": "TestJumperRig", "children": [
         {"name": "A", "transform": {"position": [0, 0, 0]}},
         {"name": "B", "transform": {"position": [4, 0, 0]}},
-        {"name": "C", "transform": {"position": [8, 0, 0]}}, )" +
-                                                              jumper + "]}");
+        {"name": "C", "transform": {"position": [8, 0, 0]}},
+        {"template": "Enemies/Jumping", "name": "Jumper", "transform": {"position": [0, 0, 0]},
+         "overrides": {"": {"components": {"EnemyHealth": {"_health": 3}, "EnemyCore": {"_dropBallWhenBallHit": false},
+             "JumpingEnemy": {"_firstActionDelay": 0.5, "_highJumpPower": 3, "_highJumpNum": 2, "_lowJumpNum": 3,
+                              "_usingTrampolines": ["A", "B", "C"]}}}}}]})");
     engine::SceneObject& rig = Make("TestJumperRig", {0, 0, 10});
     Spawned();
     auto& body = rig.GetTransform().Find("Jumper")->GetSceneObject();
