@@ -367,6 +367,8 @@ int Run(int argc, char** argv) {
     if (countedFrames) platform.maxFrames = frames;
     // Pictures for tests and people are taken silently; a real window plays sound.
     if (!platform.offscreen && platform.screenshotPath.empty()) engine::SoundEffects::OpenDevice();
+    // The window loop hands a rumble-capable game controller to the haptics while it plays.
+    platform.hapticDevice = engine::Haptics::SetDevice;
 #if defined(__EMSCRIPTEN__)
     Session* kept = session.release();  // the page ends with it
     engine::RunBrowserLoop(engine, platform, [kept, countedFrames, frames](int loopCode) {

@@ -1,5 +1,6 @@
 // One rendered frame off screen (540 x 960, Mesa's CPU rasteriser here): 500 lit objects of
-// mixed shapes under fog and sky, and 2,000 live particles in four effects. Reports the time of
+// mixed shapes on a ground under fog and sky, all casting shadows from the sun, and 2,000 live
+// particles in four effects. Reports the time of
 // a whole frame (drawn to the end) and the heap allocations per frame once the scene has settled.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ void BuildScene() {
     cam.AddComponent<Camera>().SetFarClipPlane(300);
     SceneObject& sun = SceneObject::Create("Sun");
     sun.GetTransform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<Light>();
+    sun.AddComponent<Light>().SetShadowStrength(1.0f);
 
     const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
                                     PrimitiveType::Cylinder};
@@ -102,8 +103,10 @@ void BM_RenderFrame(benchmark::State& state) {
         allocations += allocations::Count() - before;
     }
     const RenderStats& stats = engine.GetSystem<RenderSystem>().Stats();
-    // Every object is in view: 500 objects + the sky + 4 effects.
+    // Every object is in view: 500 objects + the sky + 4 effects; the objects within the shadow
+    // distance are drawn into the shadow map as well.
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
     state.counters["particles"] = stats.particles;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

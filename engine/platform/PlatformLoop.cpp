@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/platform/GameControllerRumble.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -12,6 +14,32 @@
 namespace engine {
 
 #if !defined(__EMSCRIPTEN__)
+
+namespace {
+
+// The rumble of windowed play: handed over while the loop runs and taken back before the
+// controller closes, however the loop ends.
+class RumbleDuringPlay {
+  public:
+    explicit RumbleDuringPlay(const std::function<void(IHapticDevice*)>& hand) : _hand(hand) {
+        _device = GameControllerRumble::OpenFirst();
+        if (!_device) return;
+        Log::Info("platform: haptics on " + _device->Name());
+        _hand(_device.get());
+    }
+    ~RumbleDuringPlay() {
+        if (_device) _hand(nullptr);
+    }
+    RumbleDuringPlay(const RumbleDuringPlay&) = delete;
+    RumbleDuringPlay& operator=(const RumbleDuringPlay&) = delete;
+
+  private:
+    const std::function<void(IHapticDevice*)>& _hand;
+    std::unique_ptr<GameControllerRumble> _device;
+};
+
+}  // namespace
+
 int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
     WindowSettings settings;
     settings.width = options.width;
@@ -32,6 +60,9 @@ int RunPlatformLoop(Engine& engine, const PlatformOptions& options) {
     InputSystem& input = engine.GetSystem<InputSystem>();
     const bool capture = !options.screenshotPath.empty();
     const bool recording = !options.recordFramesDir.empty();
+    // Off-screen runs and pictures are for tests and tools: a controller on the desk stays still.
+    std::optional<RumbleDuringPlay> rumble;
+    if (options.hapticDevice && !window->IsOffscreen() && !capture) rumble.emplace(options.hapticDevice);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 nextDeadline = last;

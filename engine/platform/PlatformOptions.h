@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class IHapticDevice;
+
 /// How the window loop runs: the window size, headless drawing and the screenshot to take.
 struct PlatformOptions {
     /// Window size in pixels (portrait phone by default).
@@ -34,6 +36,10 @@ struct PlatformOptions {
     /// Called just before and just after the engine steps each frame (frame statistics).
     std::function<void()> beforeFrame;
     std::function<void()> afterFrame;
+    /// Windowed play hands the first game controller that can rumble here (the game passes
+    /// Haptics::SetDevice), and nullptr before it closes the controller at exit. Unset, off
+    /// screen or when taking a screenshot, no controller is opened.
+    std::function<void(IHapticDevice*)> hapticDevice;
 };
 
 /// Parses "WxH" (e.g. "540x960"); false on anything else or a size outside 16..16384.

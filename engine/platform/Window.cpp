@@ -135,24 +135,35 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen && !s.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!s.offscreen) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                     s.height, flags);
-    if (!w) {
-        error = std::string("the window could not be made: ") + SDL_GetError();
-        return nullptr;
-    }
+    // The pixel format (samples included) is chosen with the window, so a system that offers no
+    // multisampled format means making the window again without.
+    SDL_Window* w = nullptr;
+    SDL_GLContext ctx = nullptr;
     bool es = false;
-    SDL_GLContext ctx = TryContext(w, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
-    if (!ctx) {
-        // Phones and some headless stacks only offer GLES; the shaders are written for both.
-        ctx = TryContext(w, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
-        es = ctx != nullptr;
-    }
-    if (!ctx) {
+    for (int samples : {s.samples > 1 ? s.samples : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                             s.height, flags);
+        if (!w) {
+            error = std::string("the window could not be made: ") + SDL_GetError();
+            continue;
+        }
+        ctx = TryContext(w, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+        es = false;
+        if (!ctx) {
+            // Phones and some headless stacks only offer GLES; the shaders are written for both.
+            ctx = TryContext(w, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+            es = ctx != nullptr;
+        }
+        if (ctx) break;
         error = std::string("no OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
-        return nullptr;
+        w = nullptr;
+        if (samples == 0) break;
     }
+    if (!ctx) return nullptr;
+    error.clear();
     SDL_GL_MakeCurrent(w, ctx);
     PinGraphicsDrivers();
 
@@ -165,6 +176,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     const GLubyte* renderer = glGetString(GL_RENDERER);
     win->_glVersion = std::string(version ? reinterpret_cast<const char*>(version) : "?") + " / " +
                       (renderer ? reinterpret_cast<const char*>(renderer) : "?");
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    win->_samples = samples > 1 ? samples : 0;
     GraphicsContext::SetCurrent(GraphicsContext::NextId(), es);
     gCurrent = win.get();
     win->RefreshSize();
@@ -176,6 +191,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
 }
 
 Window::~Window() {
+    if (_readFbo) {
+        glDeleteFramebuffers(1, &_readFbo);
+        glDeleteRenderbuffers(1, &_readColor);
+    }
     if (gCurrent == this) gCurrent = nullptr;
     GraphicsContext::SetCurrent(0, false);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
@@ -291,8 +310,31 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     rgba.resize(static_cast<std::size_t>(_width) * _height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_samples > 1) {
+        // Reading a multisampled picture directly gives one sample per pixel on some drivers
+        // (Mesa's among them): hard edges that nobody sees on screen. A copy into a plain
+        // framebuffer resolves it.
+        if (!_readFbo || _readWidth != _width || _readHeight != _height) {
+            if (!_readFbo) {
+                glGenFramebuffers(1, &_readFbo);
+                glGenRenderbuffers(1, &_readColor);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, _readColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, _readFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _readColor);
+            _readWidth = _width;
+            _readHeight = _height;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _readFbo);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The picture is what the player sees, so it is written opaque whatever alpha blending left.
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;

@@ -16,6 +16,9 @@ struct WindowSettings {
     bool offscreen = false;
     bool fullscreen = false;
     bool resizable = true;
+    /// Samples per pixel of the window's picture for smooth edges; where the system offers
+    /// none (or not that many), the window opens without, quietly.
+    int samples = 4;
     std::string title = "Catchback";
 };
 
@@ -35,6 +38,8 @@ class Window {
     bool IsOffscreen() const { return _offscreen; }
     /// The GL version string of the context (for logs).
     const std::string& GlVersion() const { return _glVersion; }
+    /// Samples per pixel the window's picture got (0: none).
+    int Samples() const { return _samples; }
 
     /// Hands pending events to `input` (may be null); false once the user asked to close.
     bool PollEvents(InputSystem* input);
@@ -44,7 +49,8 @@ class Window {
     void SetVSync(int count);
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return _fullscreen; }
-    /// Reads the default framebuffer as RGBA8, rows top to bottom (PNG order).
+    /// Reads the picture drawn as RGBA8, rows top to bottom (PNG order); a multisampled picture
+    /// is resolved first, so edges read as they show.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
     /// The open window, or nullptr.
@@ -60,7 +66,11 @@ class Window {
     bool _offscreen = false;
     bool _fullscreen = false;
     int _vsync = -1;
+    int _samples = 0;
     std::string _glVersion;
+    // A plain framebuffer a multisampled picture is resolved into for reading.
+    mutable std::uint32_t _readFbo = 0, _readColor = 0;
+    mutable int _readWidth = 0, _readHeight = 0;
 };
 
 /// Writes RGBA8 pixels (rows top to bottom) as a PNG; false when the file cannot be written.

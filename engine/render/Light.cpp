@@ -11,6 +11,10 @@ namespace engine {
 Light::~Light() {
     if (_system) _system->Remove(*this);
 }
+void Light::SetShadowStrength(float strength) {
+    // Not-a-number counts as none rather than reaching the shader.
+    _shadowStrength = strength > 0.0f ? (strength < 1.0f ? strength : 1.0f) : 0.0f;
+}
 void Light::OnEnable() {
     _system = &Engine::Current().GetSystem<RenderSystem>();
     _system->Add(*this);

@@ -16,6 +16,10 @@ class Light : public Behaviour {
     void SetColor(Rgba color) { _color = color; }
     float Intensity() const { return _intensity; }
     void SetIntensity(float intensity) { _intensity = intensity; }
+    /// How dark the shadows it casts are: 0 casts none, 1 takes all of its light (the ambient
+    /// light still reaches into them). Clamped to 0..1.
+    float ShadowStrength() const { return _shadowStrength; }
+    void SetShadowStrength(float strength);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -23,6 +27,7 @@ class Light : public Behaviour {
   private:
     Rgba _color{1.0f, 0.96f, 0.9f, 1.0f};
     float _intensity = 1.0f;
+    float _shadowStrength = 0.0f;
     RenderSystem* _system = nullptr;
 };
 

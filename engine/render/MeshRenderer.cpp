@@ -1,7 +1,11 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -40,6 +44,19 @@ void MeshRenderer::SetMaterialAssets(std::vector<std::shared_ptr<const MaterialA
         materials.push_back(a ? a->Get() : nullptr);
     SetSharedMaterials(std::move(materials));
     _materialAssets = std::move(assets);
+}
+
+void MeshRenderer::WorldBounds(Vec3& centre, float& radius) const {
+    const Transform& t = GetTransform();
+    if (!_mesh) {
+        centre = t.Position();
+        radius = 0.0f;
+        return;
+    }
+    Vec3 s = t.LossyScale();
+    float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+    centre = t.TransformPoint((_mesh->BoundsMin() + _mesh->BoundsMax()) * 0.5f);
+    radius = (_mesh->BoundsMax() - _mesh->BoundsMin()).Magnitude() * 0.5f * scale;
 }
 
 void MeshRenderer::OnEnable() {

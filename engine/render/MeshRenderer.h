@@ -46,6 +46,14 @@ class MeshRenderer : public Behaviour {
     }
     void SetMaterialAssets(std::vector<std::shared_ptr<const MaterialAsset>> assets);
 
+    /// Whether the object throws a shadow from the scene's light (where its material is lit and
+    /// opaque). Effects and markers turn it off.
+    bool CastShadows() const { return _castShadows; }
+    void SetCastShadows(bool cast) { _castShadows = cast; }
+
+    /// A sphere around the mesh in world space (for culling); radius 0 without a mesh.
+    void WorldBounds(Vec3& centre, float& radius) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -55,6 +63,7 @@ class MeshRenderer : public Behaviour {
     std::vector<std::shared_ptr<const MaterialAsset>> _materialAssets;
     PrimitiveType _primitive = PrimitiveType::Cube;
     bool _instanced = false;
+    bool _castShadows = true;
     RenderSystem* _system = nullptr;
 };
 

@@ -8,7 +8,8 @@ namespace engine {
 
 class Material;
 
-/// The current engine's scene look: fog, ambient light and the sky material.
+/// The current engine's scene look: fog, ambient light, the sky material, shadow distance and
+/// anti-aliasing.
 class RenderSettings {
   public:
     static bool Fog();
@@ -25,6 +26,13 @@ class RenderSettings {
     /// The sky drawn by Sky cameras (a Sky-shader material).
     static std::shared_ptr<Material> Skybox();
     static void SetSkybox(std::shared_ptr<Material> material);
+    /// Samples per pixel every camera draws with for smooth edges: 4 by default, 1 for none.
+    /// Where the device offers fewer, it draws with what it has (or none), quietly.
+    static int AntiAliasing();
+    static void SetAntiAliasing(int samples);
+    /// How far from the camera the light's shadows reach (they fade out over the last sixth).
+    static float ShadowDistance();
+    static void SetShadowDistance(float distance);
 };
 
 }  // namespace engine

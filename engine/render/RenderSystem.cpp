@@ -11,9 +11,11 @@
 #include "engine/platform/GraphicsContext.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MultisampleTarget.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
@@ -21,6 +23,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -49,32 +52,22 @@ float Determinant3(const Mat4& a) {
            a.m[2][0] * (a.m[0][1] * a.m[1][2] - a.m[1][1] * a.m[0][2]);
 }
 
+// Desktop GL can switch a multisampled screen's samples off and on; GLES keeps them as made.
+void SetScreenSamplesOn(bool on) {
+#if defined(GL_MULTISAMPLE)
+    if (GraphicsContext::IsEs()) return;
+    if (on)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+#else
+    (void)on;
+#endif
+}
+
 bool OnLayer(const Component& c, std::uint32_t mask) {
     return (mask >> static_cast<unsigned>(c.GetSceneObject().Layer())) & 1u;
 }
-
-// The six clip planes of a view-projection matrix (inside: dot(n, p) + d >= 0).
-struct Frustum {
-    float planes[6][4];
-    explicit Frustum(const Mat4& vp) {
-        auto row = [&](int r, int c) { return vp.m[c][r]; };
-        for (int i = 0; i < 3; ++i)
-            for (int sign = 0; sign < 2; ++sign) {
-                float* p = planes[i * 2 + sign];
-                for (int c = 0; c < 4; ++c)
-                    p[c] = row(3, c) + (sign ? -row(i, c) : row(i, c));
-                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-                if (len > 1e-12f)
-                    for (int c = 0; c < 4; ++c)
-                        p[c] /= len;
-            }
-    }
-    bool SphereVisible(const Vec3& c, float r) const {
-        for (const auto& p : planes)
-            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
-        return true;
-    }
-};
 
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
@@ -87,12 +80,13 @@ void Erase(std::vector<T*>& list, T* item) {
 /// The compiled shaders and the few shared buffers of one GL context.
 class GpuPrograms {
   public:
+    static constexpr GLint SHADOW_UNIT = 1;
     struct Surface {
         GLuint program = 0;
         GLint model, viewProj, normalMat, color, color2, tex, useTex, lightDir, lightColor, ambient,
-            cameraPos, fogColor, fog, time;
+            cameraPos, fogColor, fog, time, shadowMap, worldToShadow, shadow;
     };
-    Surface surfaces[3];  // lit, unlit, water
+    Surface surfaces[4];  // lit, unlit, water, and lit with shadows
     GLuint sky = 0;
     GLint skyInv, skyTop, skyHorizon, skyBottom, skyExponent;
     GLuint particle = 0;
@@ -104,10 +98,17 @@ class GpuPrograms {
     std::uint64_t contextId = 0;
     /// Stencil bits of the screen's framebuffer (outlines need them).
     int screenStencilBits = 0;
+    /// Samples per pixel of the screen's own framebuffer (0 or 1: none).
+    int screenSamples = 0;
+    /// Where the cameras draw the screen's picture when the screen itself has no samples.
+    MultisampleTarget screenMultisample;
+    /// Whether that picture can be resolved onto this screen (its colour format must match).
+    bool screenTakesMultisample = false;
 
     explicit GpuPrograms(std::uint64_t ctx) : contextId(ctx) {
-        const char* defines[3] = {"#define LIT 1\n", "#define UNLIT 1\n", "#define WATER 1\n"};
-        for (int i = 0; i < 3; ++i) {
+        const char* defines[4] = {"#define LIT 1\n", "#define UNLIT 1\n", "#define WATER 1\n",
+                                  "#define LIT 1\n#define SHADOWS 1\n"};
+        for (int i = 0; i < 4; ++i) {
             Surface& s = surfaces[i];
             s.program = render::LinkProgram(shaders::MESH_VS, shaders::SURFACE_FS, defines[i], "surface");
             s.model = glGetUniformLocation(s.program, "uModel");
@@ -124,7 +125,14 @@ class GpuPrograms {
             s.fogColor = glGetUniformLocation(s.program, "uFogColor");
             s.fog = glGetUniformLocation(s.program, "uFog");
             s.time = glGetUniformLocation(s.program, "uTime");
+            s.shadowMap = glGetUniformLocation(s.program, "uShadowMap");
+            s.worldToShadow = glGetUniformLocation(s.program, "uWorldToShadow");
+            s.shadow = glGetUniformLocation(s.program, "uShadow");
+            // The shadow map always sits on texture unit 1 (unit 0 is the material's texture).
+            glUseProgram(s.program);
+            glUniform1i(s.shadowMap, SHADOW_UNIT);
         }
+        glUseProgram(0);
         sky = render::LinkProgram(shaders::SKY_VS, shaders::SKY_FS, "", "sky");
         skyInv = glGetUniformLocation(sky, "uInvViewProj");
         skyTop = glGetUniformLocation(sky, "uTop");
@@ -158,6 +166,24 @@ class GpuPrograms {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
                                               GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
         screenStencilBits = bits;
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        screenSamples = samples;
+        if (screenSamples < 2) {
+            // A multisampled picture resolves only onto a screen of the very same colour format;
+            // one pixel tells before a whole frame could be lost (the frame paints over it).
+            for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+            }
+            if (screenMultisample.Bind(1, 1, 4, GL_RGBA8, 0)) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                screenMultisample.ResolveTo(0);
+                screenTakesMultisample = glGetError() == GL_NO_ERROR;
+                if (!screenTakesMultisample)
+                    Log::Warning(
+                        "render: the screen cannot take a multisampled picture; edges are not smoothed");
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         if (bits == 0) Log::Warning("render: the screen has no stencil buffer; outlines are not drawn");
     }
 
@@ -174,7 +200,7 @@ class GpuPrograms {
     }
 };
 
-RenderSystem::RenderSystem(Engine& engine) : _engine(engine) {
+RenderSystem::RenderSystem(Engine& engine) : _engine(engine), _shadowMap(std::make_unique<ShadowMap>()) {
     RegisterRenderTypes();  // also keeps the registrations linked into every program that draws
     _defaultMaterial = std::make_shared<Material>(ShaderKind::Lit, Rgba(0.8f, 0.8f, 0.8f));
     _defaultSky = std::make_shared<Material>(ShaderKind::Sky);
@@ -246,10 +272,20 @@ void RenderSystem::OnRender() {
         for (std::size_t j = i; j > 0 && before(_sortedCameras[j], _sortedCameras[j - 1]); --j)
             std::swap(_sortedCameras[j], _sortedCameras[j - 1]);
     bool screenCleared = false;
+    _screenMultisampled = false;
     for (Camera* c : _sortedCameras) {
         if (!c->TargetTexture()) screenCleared = true;
         RenderCamera(*c);
     }
+    if (_screenMultisampled) {
+        // The cameras drew the screen's picture off screen with samples; it becomes the
+        // screen's, and the overlays draw over it with a cleared depth and stencil as usual.
+        _gpu->screenMultisample.ResolveTo(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    // The cameras may have switched a multisampled screen's samples off (anti-aliasing off); the
+    // overlays draw with the context's default.
+    if (_gpu->screenSamples > 1) SetScreenSamplesOn(true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::Width(), Screen::Height());
     if (!screenCleared) {
@@ -267,11 +303,30 @@ void RenderSystem::OnRender() {
     _stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+void RenderSystem::PrepareShadows(const Camera& camera) {
+    _shadowStrength = 0.0f;
+    const Light* light = _lights.empty() ? nullptr : _lights.front();
+    if (!light || light->ShadowStrength() <= 0.0f || _look.shadowDistance <= 0.0f) return;
+    if (!_shadowMap->Render(camera, light->GetTransform().Rotation(), _look.shadowDistance, _renderers,
+                            _stats.shadowDrawCalls))
+        return;
+    _shadowStrength = light->ShadowStrength();
+    _shadowTexel = _shadowMap->Fit().texel;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!_gpu) return;
     const int width = camera.PixelWidth(), height = camera.PixelHeight();
+    PrepareShadows(camera);
+    const int samples = _look.antiAliasing;
     if (camera.TargetTexture()) {
-        if (!camera.TargetTexture()->BindTarget()) return;
+        if (!camera.TargetTexture()->BindTarget(samples)) return;
+    } else if (_gpu->screenSamples > 1) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SetScreenSamplesOn(samples > 1);
+    } else if (samples > 1 && _gpu->screenTakesMultisample &&
+               _gpu->screenMultisample.Bind(Screen::Width(), Screen::Height(), samples, GL_RGBA8, 24)) {
+        _screenMultisampled = true;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -313,12 +368,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (!r->GetMesh() || !OnLayer(*r, mask)) continue;
         {
             // Skip what lies wholly outside the view: a bounding sphere against the six planes.
-            const Mesh& mesh = *r->GetMesh();
-            const Transform& t = r->GetTransform();
-            Vec3 s = t.LossyScale();
-            float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
-            Vec3 centre = t.TransformPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
-            float radius = (mesh.BoundsMax() - mesh.BoundsMin()).Magnitude() * 0.5f * scale;
+            Vec3 centre;
+            float radius = 0.0f;
+            r->WorldBounds(centre, radius);
             if (!frustum.SphereVisible(centre, radius)) continue;
         }
         const auto& mats = r->SharedMaterials();
@@ -354,6 +406,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // those appear clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0 + GpuPrograms::SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, _shadowStrength > 0.0f ? _shadowMap->DepthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
     for (const DrawItem& item : _opaque)
         DrawItemNow(item, viewProj, camera);
 
@@ -369,6 +424,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0 + GpuPrograms::SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (camera.TargetTexture()) camera.TargetTexture()->ResolveTarget();
 }
 
 void RenderSystem::DrawSky(Camera& camera, const Mat4& view, const Mat4& proj) {
@@ -398,8 +457,9 @@ void RenderSystem::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const
     const Material& m = *item.material;
     ShaderKind kind = m.Shader();
     if (kind == ShaderKind::Sky) return;  // sky materials are drawn as the background only
+    const bool shadowed = kind == ShaderKind::Lit && _shadowStrength > 0.0f;
     GpuPrograms::Surface& s =
-        _gpu->surfaces[kind == ShaderKind::Lit ? 0 : (kind == ShaderKind::Unlit ? 1 : 2)];
+        _gpu->surfaces[shadowed ? 3 : (kind == ShaderKind::Lit ? 0 : (kind == ShaderKind::Unlit ? 1 : 2))];
     const Mesh& mesh = *item.renderer->GetMesh();
     if (!mesh.Bind()) return;
     glUseProgram(s.program);
@@ -434,6 +494,11 @@ void RenderSystem::DrawItemNow(const DrawItem& item, const Mat4& viewProj, const
     glUniform3f(s.fogColor, _look.fogColor.r, _look.fogColor.g, _look.fogColor.b);
     glUniform3f(s.fog, _look.fogStart, _look.fogEnd, _look.fog ? 1.0f : 0.0f);
     glUniform1f(s.time, static_cast<float>(_engine.GameTime()));
+    if (shadowed) {
+        const float d = _look.shadowDistance;
+        glUniform4f(s.shadow, _shadowStrength, _shadowTexel, d * (5.0f / 6.0f), d);
+        glUniformMatrix4fv(s.worldToShadow, 1, GL_FALSE, _shadowMap->WorldToMap().Data());
+    }
 
     const Mesh::SubMesh& sub = mesh.SubMeshes()[item.subMesh];
     // A mirroring transform turns every triangle's winding over, so the side that counts as the
@@ -595,6 +660,18 @@ std::shared_ptr<Material> RenderSettings::Skybox() {
 }
 void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
     Sys().skybox = std::move(material);
+}
+int RenderSettings::AntiAliasing() {
+    return Sys().antiAliasing;
+}
+void RenderSettings::SetAntiAliasing(int samples) {
+    Sys().antiAliasing = samples > 1 ? std::min(samples, 16) : 1;
+}
+float RenderSettings::ShadowDistance() {
+    return Sys().shadowDistance;
+}
+void RenderSettings::SetShadowDistance(float distance) {
+    Sys().shadowDistance = distance > 0.0f ? distance : 0.0f;
 }
 
 }  // namespace engine

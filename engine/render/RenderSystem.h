@@ -20,6 +20,7 @@ class ParticleEffect;
 class Outline;
 class Material;
 class GpuPrograms;
+class ShadowMap;
 
 /// Something drawn after every camera, over the whole screen (the UI canvas). Passes run in
 /// increasing order.
@@ -40,6 +41,8 @@ struct RenderStats {
     int particles = 0;
     /// Seconds the render step took on this thread (with SetFinishFrames, until the GPU was done).
     double seconds = 0.0;
+    /// Draws into shadow maps (not counted in drawCalls).
+    int shadowDrawCalls = 0;
 };
 
 /// Draws the frame (step 6): every enabled camera in depth order, then the overlay passes.
@@ -98,6 +101,7 @@ class RenderSystem : public EngineSystem {
         std::uint32_t subMesh;
         float distance;
     };
+    void PrepareShadows(const Camera& camera);
     void DrawSky(Camera& camera, const Mat4& view, const Mat4& proj);
     void DrawItemNow(const DrawItem& item, const Mat4& viewProj, const Camera& camera);
     void DrawOutlines(Camera& camera, const Mat4& viewProj, int width, int height);
@@ -105,6 +109,12 @@ class RenderSystem : public EngineSystem {
 
     Engine& _engine;
     std::unique_ptr<GpuPrograms> _gpu;
+    std::unique_ptr<ShadowMap> _shadowMap;
+    /// The camera being drawn: shadow strength (0 without shadows) and the map's lookup values.
+    float _shadowStrength = 0.0f;
+    float _shadowTexel = 0.0f;
+    /// This frame's screen cameras draw into the multisampled stand-in for the screen.
+    bool _screenMultisampled = false;
     std::vector<Camera*> _cameras;
     std::vector<MeshRenderer*> _renderers;
     std::vector<Light*> _lights;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+class MultisampleTarget;
 
 /// Colour formats a render texture can hold.
 enum class RenderTextureFormat { Rgba8, Rgba16F };
@@ -26,8 +29,11 @@ class RenderTexture final : public Texture {
     RenderTextureFormat Format() const { return _format; }
     std::uint32_t GlTexture() const override;
 
-    /// Used by the renderer: binds the framebuffer for drawing; false without a context.
-    bool BindTarget() const;
+    /// Used by the renderer: binds the framebuffer for drawing, with `samples` per pixel where
+    /// the device offers them (then ResolveTarget must follow the drawing); false without a context.
+    bool BindTarget(int samples = 1) const;
+    /// Used by the renderer after drawing: brings a multisampled picture into the texture.
+    void ResolveTarget() const;
     /// Reads the colour as RGBA8, rows from the bottom up; empty without a context.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
@@ -39,6 +45,9 @@ class RenderTexture final : public Texture {
     RenderTextureFormat _format;
     mutable std::uint32_t _fbo = 0, _color = 0, _depth = 0;
     mutable std::uint64_t _contextId = 0;
+    /// Where a multisampled picture is drawn before it is resolved into the texture.
+    mutable std::unique_ptr<MultisampleTarget> _multisample;
+    mutable bool _drawnMultisampled = false;
 };
 
 }  // namespace engine

@@ -126,10 +126,12 @@ void RegisterRenderTypes() {
         .Field("_targetTexture", &Camera::TargetTextureAsset, &Camera::SetTargetTextureAsset);
     r.AddComponent<MeshRenderer>("MeshRenderer")
         .Field("_mesh", &MeshRenderer::Primitive, &MeshRenderer::SetPrimitive)
-        .Field("_materials", &MeshRenderer::MaterialAssets, &MeshRenderer::SetMaterialAssets);
+        .Field("_materials", &MeshRenderer::MaterialAssets, &MeshRenderer::SetMaterialAssets)
+        .Field("_castShadows", &MeshRenderer::CastShadows, &MeshRenderer::SetCastShadows);
     r.AddComponent<Light>("Light")
         .Field("_color", &Light::Color, &Light::SetColor)
-        .Field("_intensity", &Light::Intensity, &Light::SetIntensity);
+        .Field("_intensity", &Light::Intensity, &Light::SetIntensity)
+        .Field("_shadowStrength", &Light::ShadowStrength, &Light::SetShadowStrength);
     r.AddComponent<Outline>("Outline")
         .Field("_color", &Outline::Color, &Outline::SetColor)
         .Field("_width", &Outline::Width, &Outline::SetWidth);

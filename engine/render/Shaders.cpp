@@ -44,15 +44,49 @@ vec3 ApplyFog(vec3 c) {
     return mix(c, mix(uFogColor, c, keep), uFog.z);
 }
 
+#if defined(SHADOWS)
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uWorldToShadow;
+uniform vec4 uShadow;  // strength, world size of a map texel, fade start, fade end
+
+// How much of the light reaches this point, 0 to 1. Written without branches: every point pays
+// the same, which is what a phone's GPU does anyway.
+float LightVisibility(vec3 n, float facing) {
+    // Looked up a little off the surface along its normal, further where the light grazes it:
+    // a surface never shades itself, and no depth offset lifts shadows away from their casters.
+    vec3 p = vWorldPos + n * (uShadow.y * (1.0 + 2.0 * (1.0 - clamp(facing, 0.0, 1.0))));
+    vec3 c = (uWorldToShadow * vec4(p, 1.0)).xyz;
+    // Four filtered lookups half a texel around the point: each reads the lit share of four
+    // texels, so the edge blurs over about three texels.
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(c.x - h.x, c.y - h.y, c.z)) +
+                texture(uShadowMap, vec3(c.x + h.x, c.y - h.y, c.z)) +
+                texture(uShadowMap, vec3(c.x - h.x, c.y + h.y, c.z)) +
+                texture(uShadowMap, vec3(c.x + h.x, c.y + h.y, c.z));
+    // Outside the map, and towards the end of the shadow distance, the light is let through.
+    float inside = step(0.0, c.x) * step(c.x, 1.0) * step(0.0, c.y) * step(c.y, 1.0) * step(c.z, 1.0);
+    float fade = 1.0 - smoothstep(uShadow.z, uShadow.w, length(vWorldPos - uCameraPos));
+    return 1.0 - inside * fade * (1.0 - lit * 0.25);
+}
+#endif
+
 void main() {
     vec4 base = uColor;
     if (uUseTex > 0.5) base *= texture(uTex, vUv);
 #if defined(LIT)
     vec3 n = normalize(vNormal);
     // Wrapped diffuse and a sky-to-ground ambient keep shadowed sides readable: soft light.
-    float wrap = clamp(dot(n, -uLightDir) * 0.6 + 0.4, 0.0, 1.0);
+    float facing = dot(n, -uLightDir);
+    float wrap = clamp(facing * 0.6 + 0.4, 0.0, 1.0);
     float hemi = 0.85 + 0.15 * n.y;
-    vec3 rgb = base.rgb * (uAmbient * hemi + uLightColor * wrap * 0.55);
+    float direct = wrap * 0.55;
+#if defined(SHADOWS)
+    // A cast shadow takes the direct light from surfaces that face the light. It fades out
+    // towards the sides that turn away, whose wrapped light already falls off, so the line where
+    // a ball turns from the light shows no step.
+    direct *= 1.0 - uShadow.x * (1.0 - LightVisibility(n, facing)) * smoothstep(0.0, 0.3, facing);
+#endif
+    vec3 rgb = base.rgb * (uAmbient * hemi + uLightColor * direct);
 #elif defined(WATER)
     vec3 v = normalize(uCameraPos - vWorldPos);
     float facing = clamp(abs(dot(normalize(vNormal), v)), 0.0, 1.0);
@@ -143,6 +177,17 @@ const char* const OUTLINE_FS = R"(
 uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = uColor; }
+)";
+
+const char* const SHADOW_VS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* const SHADOW_FS = R"(
+void main() {}
 )";
 
 }  // namespace engine::shaders

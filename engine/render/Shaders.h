@@ -6,7 +6,8 @@ namespace engine::shaders {
 
 /// Meshes: world position, normal and uv for the surface shaders.
 extern const char* const MESH_VS;
-/// Lit, unlit and water surfaces (chosen by a #define).
+/// Lit, unlit and water surfaces (chosen by a #define); lit surfaces with SHADOWS defined also
+/// receive the shadow map's shadows.
 extern const char* const SURFACE_FS;
 /// A full-screen triangle with the view direction per pixel.
 extern const char* const SKY_VS;
@@ -17,5 +18,8 @@ extern const char* const PARTICLE_FS;
 /// Meshes grown by a fixed number of pixels around their screen centre, in one colour.
 extern const char* const OUTLINE_VS;
 extern const char* const OUTLINE_FS;
+/// Depth only, for the shadow map.
+extern const char* const SHADOW_VS;
+extern const char* const SHADOW_FS;
 
 }  // namespace engine::shaders

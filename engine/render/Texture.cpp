@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/platform/GraphicsContext.h"
+#include "engine/render/MultisampleTarget.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Log.h"
@@ -122,15 +123,28 @@ std::uint32_t RenderTexture::GlTexture() const {
     return Ensure() ? _color : 0;
 }
 
-bool RenderTexture::BindTarget() const {
+bool RenderTexture::BindTarget(int samples) const {
     if (!Ensure()) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    _drawnMultisampled = false;
+    if (samples >= 2) {
+        if (!_multisample) _multisample = std::make_unique<MultisampleTarget>();
+        const GLenum format = _format == RenderTextureFormat::Rgba16F ? GL_RGBA16F : GL_RGBA8;
+        _drawnMultisampled = _multisample->Bind(_width, _height, samples, format, _depthBits);
+    }
+    if (!_drawnMultisampled) glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     return true;
+}
+
+void RenderTexture::ResolveTarget() const {
+    if (!_drawnMultisampled || _contextId != GraphicsContext::CurrentId()) return;
+    _multisample->ResolveTo(_fbo);
+    _drawnMultisampled = false;
 }
 
 void RenderTexture::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     rgba.clear();
-    if (!BindTarget()) return;
+    if (!Ensure()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     rgba.resize(static_cast<std::size_t>(_width) * _height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

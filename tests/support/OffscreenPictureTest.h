@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@
 
 namespace testsupport {
 
-/// A test suite that draws into one small off-screen GL window shared by its tests. A test that
-/// cannot get a context fails with the reason: a picture test must never pass by drawing nothing.
-template <int Width, int Height>
+/// A test suite that draws into one small off-screen GL window shared by its tests (with
+/// `Samples` per pixel where the system offers them). A test that cannot get a context fails
+/// with the reason: a picture test must never pass by drawing nothing.
+template <int Width, int Height, int Samples = 4>
 class OffscreenPictureTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -23,6 +25,7 @@ class OffscreenPictureTest : public ::testing::Test {
         s.height = Height;
         s.offscreen = true;
         s.resizable = false;
+        s.samples = Samples;
         window = engine::Window::Open(s, openError).release();
     }
     static void TearDownTestSuite() {
@@ -51,6 +54,12 @@ class OffscreenPictureTest : public ::testing::Test {
         return At(px, window->Width() / 2, window->Height() / 2);
     }
     static engine::Rgba Corner(const std::vector<std::uint8_t>& px) { return At(px, 3, 3); }
+    /// With CATCHBACK_PICTURE_DIR set, writes the frame there as `<name>.png` to look at.
+    static void Keep(const std::vector<std::uint8_t>& px, const std::string& name) {
+        const char* dir = std::getenv("CATCHBACK_PICTURE_DIR");
+        if (dir && *dir)
+            engine::WritePng(std::string(dir) + "/" + name + ".png", window->Width(), window->Height(), px);
+    }
 
     static inline engine::Window* window = nullptr;
     static inline std::string openError;

@@ -111,6 +111,27 @@ TEST(PlatformLoopTest, AnUnwritableScreenshotFailsTheRun) {
     Screen::SetSize(540, 960);
 }
 
+TEST(WindowTest, AWindowOpensWithTheSamplesTheSystemOffersOrWithoutWhenItOffersNone) {
+    // 4 is what the game asks for; no system offers 64, and the window must still open.
+    for (int wanted : {4, 64, 0}) {
+        SCOPED_TRACE(wanted);
+        WindowSettings s;
+        s.offscreen = true;
+        s.width = 32;
+        s.height = 32;
+        s.samples = wanted;
+        std::string error;
+        std::unique_ptr<Window> window = Window::Open(s, error);
+        ASSERT_NE(window, nullptr) << error;
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_LE(window->Samples(), wanted);
+        if (wanted == 0) {
+            EXPECT_EQ(window->Samples(), 0);
+        }
+    }
+    Screen::Reset();
+}
+
 namespace {
 // Events as SDL delivers them to the window, pushed onto SDL's own queue.
 void PushFinger(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x, float y) {
