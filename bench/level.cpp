@@ -1,8 +1,9 @@
 // A whole level running headless in the main scene: the shipped Stage-1 to Stage-5 (each with
 // its first phase under way: throwers throwing, the hand catching and deflecting, balls in
 // flight), and a stress frame on the heaviest of them with 30 throwers attacking, 50 balls in
-// flight and 10 bodies falling. Played as the fifth level (the reflect tutorial), so the
-// player is never hurt and the level runs on. The counters say how often a frame allocates.
+// flight and 10 bodies falling. Played as a later level with the player's body switched off, so
+// the player is never hurt, no tutorial holds the game and the level runs on. The counters say
+// how often a frame allocates.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/AllocationCounter.h"
@@ -63,7 +64,7 @@ struct Play {
     Engine engine;
     RandomGenerator rng{5};
 
-    explicit Play(const std::string& level, int clears = 4) {
+    explicit Play(const std::string& level, int clears = 10) {
         Log::SetEchoToStderr(false);
         engine.GetSystem<AssetDatabase>().SetRoot(std::string(CATCHBACK_SOURCE_DIR) + "/assets");
         game::RuntimeInitializer::InitBeforeSceneLoad();
@@ -108,7 +109,10 @@ struct FrameCounters {
 };
 
 void BM_LevelFrame(benchmark::State& state) {
+    // A later level (no tutorial hint may hold the game still), with the player's body switched
+    // off so that the first ball that gets through ends nothing.
     Play play("Stage-" + std::to_string(state.range(0)));
+    SceneObject::Find("Player/DeadArea")->SetActive(false);
     play.engine.RunFrames(600);  // ten seconds in: every pool and list at its working size
     FrameCounters counters;
     int frame = 0;
@@ -122,6 +126,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     counters.Report(state);
     state.counters["objects"] = static_cast<double>(play.engine.ObjectCount());
+    state.counters["time_scale"] = play.engine.TimeScale();
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
@@ -131,7 +136,7 @@ BENCHMARK(BM_LevelFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 void BM_LevelStressFrame(benchmark::State& state) {
     // A later level (clear count 10), so the throws scatter as they do in most plays; the
     // player's body is switched off so that the first ball that gets through ends nothing.
-    Play play("Stage-5", 10);
+    Play play("Stage-5");
     Engine& engine = play.engine;
     SceneObject::Find("Player/DeadArea")->SetActive(false);
     auto thrower = Template::Load(THROWER);

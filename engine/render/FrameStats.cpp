@@ -40,6 +40,7 @@ void FrameStats::EndFrame(const Engine& engine) {
     if (const RenderSystem* render = engine.FindSystem<RenderSystem>()) {
         const RenderStats& stats = render->Stats();
         sample.drawCalls = stats.drawCalls;
+        sample.shadowDrawCalls = stats.shadowDrawCalls;
         sample.triangles = stats.triangles;
         sample.renderMs = stats.seconds * 1000.0;
     }
@@ -49,15 +50,17 @@ void FrameStats::EndFrame(const Engine& engine) {
 
 std::string FrameStats::Summary() const {
     std::string out = "frames       " + std::to_string(_samples.size()) + "\n";
-    std::vector<long long> draws, triangles;
+    std::vector<long long> draws, shadowDraws, triangles;
     std::vector<double> simulation, render;
     for (const Sample& s : _samples) {
         draws.push_back(s.drawCalls);
+        shadowDraws.push_back(s.shadowDrawCalls);
         triangles.push_back(s.triangles);
         simulation.push_back(s.simulationMs);
         render.push_back(s.renderMs);
     }
     Line(out, "draw calls", draws, "%lld");
+    Line(out, "shadow draws", shadowDraws, "%lld");
     Line(out, "triangles", triangles, "%lld");
     Line(out, "simulation", simulation, "%.3f ms");
     Line(out, "render", render, "%.3f ms");

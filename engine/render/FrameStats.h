@@ -9,8 +9,9 @@ namespace engine {
 
 class Engine;
 
-/// What each frame cost: its draw calls and triangles (3D and UI), the time the simulation took
-/// (the frame's step without drawing) and the time drawing took. The program's loop brackets
+/// What each frame cost: its draw calls (3D and UI, and those into the shadow map), its
+/// triangles, the time the simulation took (the frame's step without drawing) and the time
+/// drawing took. The program's loop brackets
 /// every frame with BeginFrame and EndFrame; the figures are summed up at the end as the
 /// minimum, median and maximum per frame. Keeping a sample costs no allocation until the
 /// reserved room (an hour of frames) is used up.
@@ -18,6 +19,8 @@ class FrameStats {
   public:
     struct Sample {
         int drawCalls = 0;
+        /// Draws into the shadow map, on top of drawCalls.
+        int shadowDrawCalls = 0;
         std::int64_t triangles = 0;
         double simulationMs = 0.0;
         double renderMs = 0.0;

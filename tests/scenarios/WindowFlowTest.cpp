@@ -1,6 +1,7 @@
 // The windows and the progression in the real program, from the launch scene on: the first level
 // (the throw tutorial) played to its result window, the next-level button tapped twice, and the
-// second level loaded with the stored progress advanced. The two levels are a small stage of the
+// second level loaded with the stored progress advanced; and a lost level retried from the defeat
+// window. The two levels are a small stage of the
 // test's own (tests/scenarios/content/StandingThrower: one standing thrower) put in place of the
 // shipped first two of a copy of the shipped content, so the shipped levels can change freely.
 #include <gtest/gtest.h>
@@ -88,6 +89,41 @@ TEST_F(WindowFlowTest, TheFirstLevelIsPlayedToItsResultAndTheNextButtonLeadsToTh
          {R"("ClearCountKey": 1)", R"("NextLevelIndexKey": 1)", R"("CurrentLevelKey": "Stage-2")",
           R"("CurrentSkinGiftProgressKey": 34)", R"("TotalXPKey": 700)"})
         EXPECT_NE(save.find(stored), std::string::npos) << stored << "\n" << save;
+}
+
+TEST_F(WindowFlowTest, ALostLevelIsRetriedFromTheDefeatWindowWithNothingStored) {
+    // Past the tutorials the first ball that reaches the body is fatal: the finger holds the hand
+    // down in the corner until the thrower's ball has hit (about frame 188). The defeat window's
+    // retry button (the middle of the screen, 0.156 up) is tapped twice once it is up, and the
+    // retried level is started with a tap.
+    std::string output;
+    ASSERT_EQ(Run("save set ClearCountKey 2", output), 0) << output;
+    std::ofstream(_dir / "play.txt") << "40 down 0.5 0.3\n41 up 0.5 0.3\n60 down 0.1 0.15\n250 up 0.1 0.15\n"
+                                        "400 down 0.5 0.156\n401 up 0.5 0.156\n"
+                                        "405 down 0.5 0.156\n406 up 0.5 0.156\n"
+                                        "460 down 0.5 0.3\n461 up 0.5 0.3\n";
+    ASSERT_EQ(Run("--headless --frames 500 --seed 3 --trace-events --input-script play.txt", output), 0)
+        << output;
+
+    std::vector<std::string> milestones;
+    for (const std::string& e : Events(output))
+        for (const char* wanted : {"LevelLoaded", "LevelStart", "PlayerDeath", "GameClear"})
+            if (e == wanted) milestones.push_back(e);
+    EXPECT_EQ(milestones, (std::vector<std::string>{"LevelLoaded", "LevelStart", "PlayerDeath", "LevelLoaded",
+                                                    "LevelStart"}))
+        << output;
+    EXPECT_GT(TimeOf(output, "event LevelLoaded", 1), 400 / 60.0 - 1.0) << "the retry comes after the tap";
+
+    // A lost play stores nothing but the level being played, which the retry plays again.
+    std::string save;
+    ASSERT_EQ(Run("save show", save), 0) << save;
+    for (const char* stored : {R"("ClearCountKey": 2)", R"("NextLevelIndexKey": 0)",
+                               R"("CurrentLevelKey": "Stage-1")", R"("TotalXPKey": 0)"})
+        EXPECT_NE(save.find(stored), std::string::npos) << stored << "\n" << save;
+    std::stringstream analytics;
+    analytics << std::ifstream(_dir / "data" / "analytics.jsonl").rdbuf();
+    EXPECT_NE(analytics.str().find(R"({"event":"mission_failed","params":{}})"), std::string::npos)
+        << analytics.str();
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(FrameStatsViewTest, AFrameCountsTheSceneAndTheUiAndTheViewShowsOnlyWhileT
     EXPECT_NE(summary.find("frames       " + std::to_string(stats.Samples().size()) + "\n"),
               std::string::npos)
         << summary;
-    for (const char* line :
-         {"draw calls   min ", "triangles    min ", "simulation   min ", "render       min "})
+    for (const char* line : {"draw calls   min ", "shadow draws min ", "triangles    min ",
+                             "simulation   min ", "render       min "})
         EXPECT_NE(summary.find(line), std::string::npos) << summary;
 }
 
