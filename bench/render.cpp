@@ -1,7 +1,8 @@
 // One rendered frame off screen (540 x 960, Mesa's CPU rasteriser here): 500 lit objects of
-// mixed shapes on a ground under fog and sky, all casting shadows from the sun, and 2,000 live
-// particles in four effects. Reports the time of
-// a whole frame (drawn to the end) and the heap allocations per frame once the scene has settled.
+// mixed shapes on a ground under fog and sky and 2,000 live particles in four effects; with the
+// argument 1 every object casts a shadow from the sun and the picture has 4 samples per pixel,
+// with 0 neither (the frame as it was before shadows and smooth edges). Reports the time of a
+// whole frame (drawn to the end) and the heap allocations per frame once the scene has settled.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/AllocationCounter.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -25,7 +27,7 @@ using namespace engine;
 
 namespace {
 
-void BuildScene() {
+void BuildScene(bool shadows) {
     SceneObject& cam = SceneObject::Create("Main Camera");
     cam.SetTag("MainCamera");
     cam.GetTransform().SetPosition({0, 16, -15});
@@ -33,7 +35,7 @@ void BuildScene() {
     cam.AddComponent<Camera>().SetFarClipPlane(300);
     SceneObject& sun = SceneObject::Create("Sun");
     sun.GetTransform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<Light>().SetShadowStrength(1.0f);
+    sun.AddComponent<Light>().SetShadowStrength(shadows ? 1.0f : 0.0f);
 
     const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
                                     PrimitiveType::Cylinder};
@@ -71,10 +73,12 @@ void BuildScene() {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
+    const bool smooth = state.range(0) != 0;
     WindowSettings ws;
     ws.width = 540;
     ws.height = 960;
     ws.offscreen = true;
+    ws.samples = smooth ? 4 : 0;
     std::string error;
     auto window = Window::Open(ws, error);
     if (!window) {
@@ -82,7 +86,9 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     Engine engine;
-    BuildScene();
+    const int samplesBefore = RenderSettings::AntiAliasing();
+    RenderSettings::SetAntiAliasing(smooth ? 4 : 1);
+    BuildScene(smooth);
     for (int i = 0; i < 60; ++i) {  // let the particles spread into clouds
         engine.Step();
         window->SwapBuffers();
@@ -110,8 +116,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["particles"] = stats.particles;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    RenderSettings::SetAntiAliasing(samplesBefore);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,8 +10,10 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
-# The tests run under node with the real file system, in the source folder like natively.
-set(CATCHBACK_WEB_TEST_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# The tests run under node with the real file system, in the source folder like natively. They
+# link the renderer's WebGL 2 calls (multisampling's blit and storage) as the page does, though
+# node has no GL context to make them.
+set(CATCHBACK_WEB_TEST_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sMAX_WEBGL_VERSION=2)
 
 # Makes program `target` a page: catchback.html with its .js, .wasm and .data (assets/ and the
 # fonts the content names), our own shell page and start-up script.

@@ -98,6 +98,11 @@ void TutorialWindowHandler::OnTriggerEvent(GameEventType eventType) {
         case GameEventType::BallReflected:
             _isBallReflected = true;
             break;
+        case GameEventType::PhaseEnded:
+            // The body stops taking balls between phases: one still in the air can never arrive,
+            // and waiting for it would hold the walk still whenever the finger is up.
+            _isBallHeading = false;
+            break;
         case GameEventType::GameClear:
         case GameEventType::PlayerDeath:
             EndHints();

@@ -1,7 +1,7 @@
 // The browser build in Debian's headless Chromium: the page loads and plays, touches arrive as
-// touches and the mouse as the mouse, a frame looks like the native program's, and stored
-// progress survives a reload. Steps for later game features (a level start, a catch) are a few
-// lines each with the helpers of page.mjs.
+// touches and the mouse as the mouse, a finger starts the first level, catches a ball and throws
+// it at the thrower, a frame looks like the native program's, and stored progress survives a
+// reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -9,8 +9,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  ROOT, WIDTH, HEIGHT, startBrowser, newPage, openGame, waitFor, waitForFrame, waitForTrace, outputLines,
-  tapAt, dragAt, clickAt, inputCounts,
+  ROOT, WIDTH, HEIGHT, startBrowser, newPage, openGame, waitFor, waitForFrame, waitForTrace, outputLines, traceLines,
+  tapAt, dragAt, clickAt, inputCounts, touchDown, touchMoveTo, touchUp,
 } from './page.mjs';
 import { comparePngs } from './picture.mjs';
 
@@ -62,6 +62,29 @@ test('a finger is a touch and never also a click; the mouse is the mouse until t
   // Let any stand-in mouse events the browser or SDL might make from the touches arrive.
   await waitForFrame(page, (await page.evaluate(() => Module.catchbackFrame)) + 10);
   assert.deepEqual(await inputCounts(page), { touchesBegan: 2, mouseDowns: 1, pointerBegan: 3, touchScreen: true });
+  await page.close();
+});
+
+test('a play with a finger: the first touch starts the level, the held hand catches the ball and the aimed throw fells the thrower', async () => {
+  const page = await newPage(session);
+  await openGame(session, page, { trace: true });
+  await waitForTrace(page, 'event', 'PlayerSpawned');
+  await tapAt(page, 0.5, 0.3);
+  await waitForTrace(page, 'event', 'LevelStart');
+  // A fresh save plays the throw tutorial: once the thrower lets go the game waits for a finger,
+  // which goes down below where the ball comes and stays there until the hand has it.
+  await waitForTrace(page, 'event', 'EnemyThrowing');
+  await touchDown(page, 0.5, 0.4);
+  await waitForTrace(page, 'event', 'BallCaught');
+  // Over the thrower (straight ahead) the aim locks it; lifted, the finger throws.
+  await touchMoveTo(page, 0.5, 0.33);
+  await waitForTrace(page, 'haptic', 'LightImpact');
+  await touchUp(page);
+  await waitForTrace(page, 'event', 'BallDidThrow');
+  await waitForTrace(page, 'event', 'EnemyKilled');
+  const names = (await traceLines(page)).filter((l) => l.channel === 'event').map((l) => l.name);
+  const order = ['LevelStart', 'EnemyThrowing', 'BallCaught', 'BallWillThrow', 'BallDidThrow', 'EnemyKilled'];
+  assert.deepEqual(names.filter((n) => order.includes(n)).slice(0, order.length), order);
   await page.close();
 });
 

@@ -102,6 +102,20 @@ export async function dragAt(page, from, to, steps = 10) {
   await page.touchscreen.touchEnd();
 }
 
+/// A finger put down and held at fractions of the screen (from the bottom left), moved on,
+/// and lifted: for plays that wait for something to happen under a held finger.
+export async function touchDown(page, fx, fy) {
+  const { x, y } = pointAt(fx, fy);
+  await page.touchscreen.touchStart(x, y);
+}
+export async function touchMoveTo(page, fx, fy, steps = 10) {
+  const { x, y } = pointAt(fx, fy);
+  await page.touchscreen.touchMove(x, y, { steps });
+}
+export async function touchUp(page) {
+  await page.touchscreen.touchEnd();
+}
+
 /// A left mouse click at fractions of the screen (from the bottom left).
 export async function clickAt(page, fx, fy) {
   const { x, y } = pointAt(fx, fy);

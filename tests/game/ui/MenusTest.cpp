@@ -7,6 +7,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -127,6 +128,10 @@ TEST_F(MenusTest, TheSwitchesStartAsAFreshRunAndTheLogSwitchShowsTheLogInTheGame
     Press("Menu/SafeArea/Close");
     ASSERT_TRUE(UntilLevel());
     engine::SceneObject* panel = engine::SceneObject::Find("Canvas/DebugLogPanel");
+    if constexpr (!engine::Application::IsDevelopmentBuild()) {
+        EXPECT_EQ(panel, nullptr) << "a release build never shows the log";
+        return;
+    }
     ASSERT_NE(panel, nullptr) << "development builds show the log with the switch on";
     game::DebugLog& debugLog = *panel->GetComponent<game::DebugLog>();
     const std::string before = debugLog.Collected();
@@ -180,6 +185,12 @@ TEST_F(MenusTest, TheHomeWindowsDebugStepsMoveTheProgressOnceEvenWhenTappedTwice
         Data::SetCurrentLevel(c.current);
         Fresh();
         ASSERT_TRUE(W().EnterMain());
+        if constexpr (!engine::Application::IsDevelopmentBuild()) {
+            for (const char* shortcut : {"Menu", "Prev", "Next"})
+                EXPECT_FALSE(Active(std::string("HomeWindow/SafeArea/Debug/") + shortcut))
+                    << shortcut << ": testers' builds only";
+            return;
+        }
         const std::string button = std::string("HomeWindow/SafeArea/Debug/") + c.button;
         W().TapOn(button);
         W().TapOn(button);

@@ -74,6 +74,16 @@ TEST_F(TutorialTest, TheThrowTutorialHoldsTheGameUntilAFingerIsDownThenAsksForTh
     Frames(1);
     EXPECT_FALSE(Tutorial().IsReleaseHintShown());
 
+    // Held still again, and the phase ends with that ball in the air: the body takes no ball
+    // between phases, so the walk is not held for it.
+    InGameEvents::Trigger(GameEventType::EnemyThrowing);
+    Frames(2);
+    ASSERT_EQ(TimeScale(), 0.0f);
+    InGameEvents::Trigger(GameEventType::PhaseEnded);
+    Frames(2);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_FALSE(Tutorial().IsHoldHintShown());
+
     // Held still again, then the play is left: whatever comes next is not frozen.
     InGameEvents::Trigger(GameEventType::EnemyThrowing);
     Frames(2);
