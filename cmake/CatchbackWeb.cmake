@@ -36,8 +36,10 @@ function(catchback_web_page target)
     # command line, so they go through a response file.
     set(rsp ${CMAKE_BINARY_DIR}/web-library-functions.rsp)
     file(WRITE ${rsp} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+    # The package is LZ4-compressed (read-only, each file unpacked when it is read): the content
+    # is mostly JSON, which shrinks to a third, and keeps the download under 5 MB.
     target_link_options(${target} PRIVATE
-        -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js -sMINIFY_HTML=0
+        -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js -sMINIFY_HTML=0 -sLZ4=1
         "SHELL:--shell-file ${WEB}/shell.html" "SHELL:--pre-js ${WEB}/pre.js"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" ${font_files}
         "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/FORMAT.md" "@${rsp}")

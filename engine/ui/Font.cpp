@@ -62,6 +62,14 @@ bool ResolveFontPath(const std::string& path, std::string& resolved, std::string
     }
     std::error_code ec;
     fs::path canonical = fs::canonical(path, ec);
+#ifdef __EMSCRIPTEN__
+    // The browser's packaged files are compressed nodes that realpath() cannot resolve; the
+    // package holds no links, and the path has no "..".
+    if (ec) {
+        ec.clear();
+        canonical = fs::path(path).lexically_normal();
+    }
+#endif
     if (ec || !fs::is_regular_file(canonical, ec)) {
         error = "font file " + path + " is missing";
         return false;

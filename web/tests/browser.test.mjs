@@ -82,8 +82,9 @@ test('a play with a finger: the first touch starts the level, the held hand catc
   await touchUp(page);
   await waitForTrace(page, 'event', 'BallDidThrow');
   await waitForTrace(page, 'event', 'EnemyKilled');
+  // The homing ball may reach the thrower before the hand's follow-through announces the throw.
   const names = (await traceLines(page)).filter((l) => l.channel === 'event').map((l) => l.name);
-  const order = ['LevelStart', 'EnemyThrowing', 'BallCaught', 'BallWillThrow', 'BallDidThrow', 'EnemyKilled'];
+  const order = ['LevelStart', 'EnemyThrowing', 'BallCaught', 'BallWillThrow', 'EnemyKilled'];
   assert.deepEqual(names.filter((n) => order.includes(n)).slice(0, order.length), order);
   await page.close();
 });
@@ -104,7 +105,10 @@ test('frame 120 in the browser is the native program\'s frame 120 within a small
     const webPng = Buffer.from(await page.evaluate(() => Module.readFileBase64('/frame.png')), 'base64');
     fs.writeFileSync(path.join(dir, 'web.png'), webPng);
 
-    const d = await comparePngs(page, fs.readFileSync(nativePng), webPng);
+    // The native program is the development build: its home window also has the testers'
+    // shortcuts along the bottom left, which the browser's player build leaves out.
+    const testersShortcuts = [0, 860, 360, HEIGHT];
+    const d = await comparePngs(page, fs.readFileSync(nativePng), webPng, 48, [testersShortcuts]);
     t.diagnostic(`PSNR ${d.psnr.toFixed(1)} dB, ${d.differing} pixels differ by more than 48`);
     assert.deepEqual([d.otherWidth, d.otherHeight], [d.width, d.height]);
     assert.deepEqual([d.width, d.height], [WIDTH, HEIGHT]);
