@@ -1,8 +1,9 @@
 // One rendered frame off screen (540 x 960, Mesa's CPU rasteriser here): 500 lit objects of
-// mixed shapes on a ground under fog and sky and 2,000 live particles in four effects; with the
-// argument 1 every object casts a shadow from the sun and the picture has 4 samples per pixel,
-// with 0 neither (the frame as it was before shadows and smooth edges). Reports the time of a
-// whole frame (drawn to the end) and the heap allocations per frame once the scene has settled.
+// mixed shapes on a ground under fog and sky and 2,000 live particles in four effects. The
+// arguments: whether every object casts a shadow from the sun, and the samples per pixel (4 for
+// smooth edges, 1 without); 0/1 is the frame as it was before shadows and smooth edges. Reports
+// the time of a whole frame (drawn to the end) and the heap allocations per frame once the
+// scene has settled.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/AllocationCounter.h"
@@ -73,12 +74,13 @@ void BuildScene(bool shadows) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    const bool smooth = state.range(0) != 0;
+    const bool shadows = state.range(0) != 0;
+    const int samples = static_cast<int>(state.range(1));
     WindowSettings ws;
     ws.width = 540;
     ws.height = 960;
     ws.offscreen = true;
-    ws.samples = smooth ? 4 : 0;
+    ws.samples = samples > 1 ? samples : 0;
     std::string error;
     auto window = Window::Open(ws, error);
     if (!window) {
@@ -87,8 +89,8 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     Engine engine;
     const int samplesBefore = RenderSettings::AntiAliasing();
-    RenderSettings::SetAntiAliasing(smooth ? 4 : 1);
-    BuildScene(smooth);
+    RenderSettings::SetAntiAliasing(samples);
+    BuildScene(shadows);
     for (int i = 0; i < 60; ++i) {  // let the particles spread into clouds
         engine.Step();
         window->SwapBuffers();
@@ -118,7 +120,13 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     RenderSettings::SetAntiAliasing(samplesBefore);
 }
-BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"shadows", "samples"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
