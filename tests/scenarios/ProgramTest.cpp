@@ -270,14 +270,16 @@ TEST_F(ProgramTest, ARunOfSomeFramesInWhichNoLevelLoadedFails) {
     const Case cases[] = {
         {{"--headless", "--frames", "5"}, false},  // the launch fade alone takes 0.3 s
         {{"--headless", "--frames", "120"}, true},
-        {{"--offscreen", "--frames", "5"}, false},
+        // Real-time frames would cover the fade in five when each takes long (a sanitizer build
+        // drawing shadows on a CPU rasteriser): the window steps fixed sixtieths here.
+        {{"--offscreen", "--fixed-step", "--frames", "5"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[2]);
+        const std::string& frames = c.arguments.back();
+        SCOPED_TRACE(c.arguments[0] + " " + frames);
         testsupport::ProgramRun run = RunUnder(c.arguments, _dir);
         EXPECT_EQ(run.exitCode, c.levelLoads ? 0 : 1) << run.output;
-        EXPECT_EQ(PlayerLines(run.output, "no level loaded in " + c.arguments[2] + " frames"),
-                  c.levelLoads ? 0 : 1)
+        EXPECT_EQ(PlayerLines(run.output, "no level loaded in " + frames + " frames"), c.levelLoads ? 0 : 1)
             << run.output;
     }
 }
