@@ -2,7 +2,6 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Outline.h"
 #include "engine/runtime/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -18,7 +17,6 @@
 #include "game/enemy/EnemyThrow.h"
 #include "game/enemy/IEnemyLifecycle.h"
 #include "game/enemy/RagdollActivator.h"
-#include "game/player/AimMarker.h"
 #include "game/player/LockOnTarget.h"
 #include "game/ui/PlayingWindowHandler.h"
 
@@ -47,11 +45,8 @@ engine::Vec3 Push(const engine::Vec3& from, const engine::Vec3& to, const PushRa
 void EnemyCore::Awake() {
     _rb = GetComponent<engine::Rigidbody>();
     _health = GetComponent<EnemyHealth>();
-    _aimMarker = GetComponentInChildren<AimMarker>();
-    if (AimMarker* marker = _aimMarker.Get()) marker->GetSceneObject().SetActive(false);
+    _lockDisplay.Attach(*this, _lockOnTarget.Get());
     _enemyThrow = GetComponent<EnemyThrow>();
-    _outline = GetComponentInChildren<engine::Outline>();
-    if (engine::Outline* outline = _outline.Get()) outline->SetEnabled(false);
     _animation = GetComponent<EnemyAnimation>();
     _lifecycle = GetComponent<IEnemyLifecycle>();
     if (engine::SceneObject* window = engine::SceneObject::FindWithTag(TagName::PLAYING_WINDOW))
@@ -129,24 +124,15 @@ void EnemyCore::Death(const engine::Vec3& force) {
 }
 
 void EnemyCore::OnLocked() {
-    if (LockOnTarget* target = _lockOnTarget.Get()) target->SetIsLocked(true);
-    if (engine::Outline* outline = _outline.Get()) outline->SetEnabled(true);
-    if (AimMarker* marker = _aimMarker.Get()) marker->GetSceneObject().SetActive(true);
+    _lockDisplay.Locked();
 }
 
 void EnemyCore::OnUnlocked(bool instantly) {
-    if (LockOnTarget* target = _lockOnTarget.Get()) target->SetIsLocked(false);
-    if (!instantly) {
-        Invoke("HideAimUI", HIDE_AIM_DELAY, [this] { HideAimUI(); });
-        return;
-    }
-    CancelInvoke("HideAimUI");
-    HideAimUI();
+    _lockDisplay.Unlocked(*this, instantly);
 }
 
 void EnemyCore::HideAimUI() {
-    if (engine::Outline* outline = _outline.Get()) outline->SetEnabled(false);
-    if (AimMarker* marker = _aimMarker.Get()) marker->GetSceneObject().SetActive(false);
+    _lockDisplay.Hide();
 }
 
 void EnemyCore::RegisterType(engine::TypeRegistry& registry) {

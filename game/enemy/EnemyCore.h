@@ -4,9 +4,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/enemy/ILockOnTarget.h"
+#include "game/player/LockDisplay.h"
 
 namespace engine {
-class Outline;
 class Rigidbody;
 class Transform;
 class TypeRegistry;
@@ -14,7 +14,6 @@ class TypeRegistry;
 
 namespace game {
 
-class AimMarker;
 class EnemyAnimation;
 class EnemyHealth;
 class EnemyThrow;
@@ -33,7 +32,7 @@ class EnemyCore : public engine::Behaviour, public ILockOnTarget {
     /// Seconds after the hit that left 1 health until the mass drops.
     static constexpr float LIGHTEN_DELAY = 0.5f;
     /// Seconds the lock display stays after a release.
-    static constexpr float HIDE_AIM_DELAY = 0.5f;
+    static constexpr float HIDE_AIM_DELAY = LockDisplay::HIDE_DELAY;
     /// Experience for a kill, shown this far above the enemy.
     static constexpr int KILL_XP = 500;
     static constexpr float KILL_XP_HEIGHT = 2.0f;
@@ -72,10 +71,9 @@ class EnemyCore : public engine::Behaviour, public ILockOnTarget {
     bool _isDead = false;
     engine::Ref<engine::Rigidbody> _rb;
     engine::Ref<EnemyHealth> _health;
-    engine::Ref<AimMarker> _aimMarker;
     engine::Ref<EnemyThrow> _enemyThrow;
     engine::Ref<EnemyAnimation> _animation;
-    engine::Ref<engine::Outline> _outline;
+    LockDisplay _lockDisplay;
     engine::Ref<IEnemyLifecycle> _lifecycle;
     engine::Ref<PlayingWindowHandler> _playingWindow;
 };

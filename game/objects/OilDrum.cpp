@@ -4,7 +4,6 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Outline.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/BombDamageArea.h"
@@ -12,16 +11,12 @@
 #include "game/core/LayerNo.h"
 #include "game/core/TagName.h"
 #include "game/enemy/EnemyCore.h"
-#include "game/player/AimMarker.h"
 #include "game/player/LockOnTarget.h"
 
 namespace game {
 
 void OilDrum::Awake() {
-    _outline = GetComponentInChildren<engine::Outline>();
-    _aimMarker = GetComponentInChildren<AimMarker>();
-    if (engine::Outline* outline = _outline.Get()) outline->SetEnabled(false);
-    if (AimMarker* marker = _aimMarker.Get()) marker->GetSceneObject().SetActive(false);
+    _lockDisplay.Attach(*this, _lockOnTarget.Get());
     // Unlike an enemy, a drum can be locked from the start of the level.
     if (LockOnTarget* target = _lockOnTarget.Get()) target->SetLockable(true);
     if (BombDamageArea* area = _damageArea.Get()) area->SetColliderEnabled(false);
@@ -52,24 +47,15 @@ void OilDrum::OnTriggerEnter(engine::Collider& other) {
 }
 
 void OilDrum::OnLocked() {
-    if (LockOnTarget* target = _lockOnTarget.Get()) target->SetIsLocked(true);
-    if (engine::Outline* outline = _outline.Get()) outline->SetEnabled(true);
-    if (AimMarker* marker = _aimMarker.Get()) marker->GetSceneObject().SetActive(true);
+    _lockDisplay.Locked();
 }
 
 void OilDrum::OnUnlocked(bool instantly) {
-    if (LockOnTarget* target = _lockOnTarget.Get()) target->SetIsLocked(false);
-    if (!instantly) {
-        Invoke("HideAimUI", HIDE_AIM_DELAY, [this] { HideAimUI(); });
-        return;
-    }
-    CancelInvoke("HideAimUI");
-    HideAimUI();
+    _lockDisplay.Unlocked(*this, instantly);
 }
 
 void OilDrum::HideAimUI() {
-    if (engine::Outline* outline = _outline.Get()) outline->SetEnabled(false);
-    if (AimMarker* marker = _aimMarker.Get()) marker->GetSceneObject().SetActive(false);
+    _lockDisplay.Hide();
 }
 
 void OilDrum::RegisterType(engine::TypeRegistry& registry) {

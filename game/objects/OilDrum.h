@@ -6,10 +6,10 @@
 #include "engine/scene/Ref.h"
 #include "game/ball/IInteractiveObject.h"
 #include "game/enemy/ILockOnTarget.h"
+#include "game/player/LockDisplay.h"
 
 namespace engine {
 class Collider;
-class Outline;
 class SceneObject;
 class Template;
 class TypeRegistry;
@@ -17,7 +17,6 @@ class TypeRegistry;
 
 namespace game {
 
-class AimMarker;
 class BombDamageArea;
 class LockOnTarget;
 
@@ -29,7 +28,7 @@ class OilDrum : public engine::Behaviour, public IInteractiveObject, public ILoc
     /// Damage to an enemy inside the drum's own triggers when it goes off.
     static constexpr int DRUM_DAMAGE = 99;
     static constexpr float BLAST_SECONDS = 1.0f;
-    static constexpr float HIDE_AIM_DELAY = 0.5f;
+    static constexpr float HIDE_AIM_DELAY = LockDisplay::HIDE_DELAY;
 
     void OnHitBall() override;
     void OnLocked() override;
@@ -49,8 +48,7 @@ class OilDrum : public engine::Behaviour, public IInteractiveObject, public ILoc
     engine::Ref<LockOnTarget> _lockOnTarget;
     engine::Ref<BombDamageArea> _damageArea;
     std::shared_ptr<const engine::Template> _explosionEffect;
-    engine::Ref<engine::Outline> _outline;
-    engine::Ref<AimMarker> _aimMarker;
+    LockDisplay _lockDisplay;
     bool _exploded = false;
 };
 

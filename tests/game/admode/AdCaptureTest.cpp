@@ -162,9 +162,10 @@ TEST_F(AdCaptureTest, ADragMovesTheRightHandOrTheLeftOneOnceTheRightHoldsABall) 
                                                                   : nullptr;
         EXPECT_EQ(hands->DraggedHand(), expected);
         Finger("move", 330, 400);
-        if (!c.rightThrowing)
+        if (!c.rightThrowing) {
             EXPECT_TRUE(testsupport::Near(right->GetTransform().Position() - rightBefore,
                                           expected == right ? DRAG : Vec3::Zero(), 1e-4f));
+        }
         EXPECT_TRUE(testsupport::Near(left->GetTransform().Position() - leftBefore,
                                       expected == left ? DRAG : Vec3::Zero(), 1e-4f));
         Finger("up", 330, 400);
