@@ -16,16 +16,9 @@
 #include "game/ball/Ball.h"
 #include "game/core/InGameEvents.h"
 #include "game/core/LayerNo.h"
+#include "game/player/HandTouch.h"
 
 namespace game {
-
-namespace {
-const char* const CATCH_SOUND = "SE/Soccer Ball Catch 09";
-const char* const DEFLECT_SOUND = "SE/Special Hit 4_2";
-constexpr float SHAKE_SECONDS = 0.2f;
-const engine::Vec3 SHAKE_TURN{30.0f, 0.0f, 0.0f};
-const engine::Vec3 SHAKE_MOVE{0.0f, -0.1f, -0.7f};
-}  // namespace
 
 void PlayerHandAd::Awake() {
     _defaultLocalPos = GetTransform().LocalPosition();
@@ -85,29 +78,16 @@ engine::Routine PlayerHandAd::OnCaughtBall(Ball& ball) {
     ShakeModel();
     InGameEvents::Trigger(GameEventType::BallCaught);
     engine::Haptics::Play(engine::HapticKind::HeavyImpact);
-    engine::SoundEffects::Play(CATCH_SOUND);
+    engine::SoundEffects::Play(HandTouch::CATCH_SOUND);
     co_await engine::WaitForSeconds(CATCH_PAUSE);
 }
 
 void PlayerHandAd::ShakeModel() {
-    engine::SceneObject* model = _handModel.Get();
-    if (!model) return;
-    engine::Transform& t = model->GetTransform();
-    engine::Tweens::RotateLocal(t, t.LocalEulerAngles() + SHAKE_TURN, SHAKE_SECONDS)
-        .SetEase(engine::Ease::OutQuart)
-        .SetLoops(2, engine::LoopType::Yoyo);
-    engine::Tweens::MoveLocal(t, t.LocalPosition() + SHAKE_MOVE, SHAKE_SECONDS)
-        .SetEase(engine::Ease::OutQuart)
-        .SetLoops(2, engine::LoopType::Yoyo);
+    HandTouch::ShakeModel(_handModel.Get());
 }
 
 void PlayerHandAd::ReflectBall(Ball& ball) {
-    const engine::Vec3 v = ball.GetVelocity().Normalized();
-    const engine::Vec3 n = GetTransform().Forward();
-    const engine::Vec3 r = v - n * (2.0f * engine::Vec3::Dot(n, v));
-    // Always back out level along the world's forward axis, keeping the sideways part.
-    ball.Reflect({r.x, 0.0f, 1.0f});
-    engine::SoundEffects::Play(DEFLECT_SOUND);
+    HandTouch::SendBack(ball, GetTransform());
 }
 
 void PlayerHandAd::GenerateBall() {
