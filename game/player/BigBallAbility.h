@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
-#include "game/core/GameEventType.h"
-#include "game/core/IEventSubscribable.h"
-#include "game/player/IPlayerAbility.h"
+#include "game/player/CaughtBallAbility.h"
 
 namespace engine {
 class TypeRegistry;
@@ -12,27 +8,14 @@ class TypeRegistry;
 
 namespace game {
 
-class PlayerHand;
-
-/// Grows every caught ball to two and a half times its size with a pop (the hand then shows no catch
-/// sparkle).
-class BigBallAbility : public engine::Behaviour,
-                       public IPlayerAbility,
-                       public IEventSubscribable<GameEventType> {
+/// Grows every caught ball to two and a half times its size with a pop (the hand then shows no
+/// catch sparkle).
+class BigBallAbility : public CaughtBallAbility {
   public:
-    bool Enabled() const override { return _enabled; }
-    void SetEnabled(bool enabled) override { _enabled = enabled; }
-    void OnTriggerEvent(GameEventType eventType) override;
-
     static void RegisterType(engine::TypeRegistry& registry);
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-  private:
-    engine::Ref<PlayerHand> _rightHand;
-    bool _enabled = false;
+    void ApplyTo(Ball& ball) override;
 };
 
 }  // namespace game

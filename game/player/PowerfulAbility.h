@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
-#include "game/core/GameEventType.h"
-#include "game/core/IEventSubscribable.h"
-#include "game/player/IPlayerAbility.h"
+#include "game/player/CaughtBallAbility.h"
 
 namespace engine {
 class TypeRegistry;
@@ -12,27 +8,14 @@ class TypeRegistry;
 
 namespace game {
 
-class PlayerHand;
-
-/// Makes every caught ball heavy at once, with a lightning aura: it ploughs through enemies and can lock
-/// several targets.
-class PowerfulAbility : public engine::Behaviour,
-                        public IPlayerAbility,
-                        public IEventSubscribable<GameEventType> {
+/// Makes every caught ball heavy at once, with a lightning aura: it ploughs through enemies and
+/// can lock several targets.
+class PowerfulAbility : public CaughtBallAbility {
   public:
-    bool Enabled() const override { return _enabled; }
-    void SetEnabled(bool enabled) override { _enabled = enabled; }
-    void OnTriggerEvent(GameEventType eventType) override;
-
     static void RegisterType(engine::TypeRegistry& registry);
 
   protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-  private:
-    engine::Ref<PlayerHand> _rightHand;
-    bool _enabled = false;
+    void ApplyTo(Ball& ball) override;
 };
 
 }  // namespace game
